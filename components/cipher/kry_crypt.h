@@ -20,10 +20,10 @@ inline constexpr char kTag[] = "ENCRYPTED_FILE_V_01.01";
 inline constexpr int kTagSize = sizeof(kTag) - 1;
 inline constexpr int kPayloadOffset = kTagSize + kHeaderSize;
 
-/// Result codes of both routines. The numbers are those the other program of
-/// the format reports. Codes 3 to 6 stood for failures of the platform's
-/// cryptographic service (context, hash object, hashing, key derivation) that
-/// have no counterpart here; they are never returned.
+/// Result codes of both routines, numbered as callers show and compare them.
+/// Codes 3 to 6 stand for failures of a platform cryptographic service
+/// (context, hash object, hashing, key derivation); MD5 and RC4 computed here
+/// cannot fail that way, so they are never returned.
 enum class Result : int {
   Ok = 0,
   MissingStream = 1,  ///< the input or the output is missing or not open for its use
