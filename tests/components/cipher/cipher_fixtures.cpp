@@ -1,0 +1,18 @@
+#include "tests/components/cipher/cipher_fixtures.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+QString CipherFixturePath(const char* name) {
+  return QStringLiteral(CIPHER_FIXTURE_DIR "/") + QString::fromUtf8(name);
+}
+
+QByteArray CipherFixture(const char* name) {
+  QFile file(CipherFixturePath(name));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "missing fixture " << name;
+    return {};
+  }
+  return file.readAll();
+}
