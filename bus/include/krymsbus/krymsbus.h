@@ -220,7 +220,9 @@ using TCreateClassInstance = krymsbus::TKryMSBus* (*)();
 using TDestroyClassInstance = void (*)(krymsbus::TKryMSBus*);
 using TGetDLLVersion = int (*)(krymsbus::TFileVersionData*);
 
-krymsbus::TKryMSBus* _CreateClassInstance();
-void _DestroyClassInstance(krymsbus::TKryMSBus* bus);
-int _GetDLLVersion(krymsbus::TFileVersionData* version);
+// Visible even when the library is built with hidden symbols by default.
+#define KRYMSBUS_EXPORT __attribute__((visibility("default")))
+KRYMSBUS_EXPORT krymsbus::TKryMSBus* _CreateClassInstance();
+KRYMSBUS_EXPORT void _DestroyClassInstance(krymsbus::TKryMSBus* bus);
+KRYMSBUS_EXPORT int _GetDLLVersion(krymsbus::TFileVersionData* version);
 }

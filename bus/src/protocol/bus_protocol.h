@@ -1,0 +1,128 @@
+// TKryMSBusProtocol: the bus protocol layer and the object the library hands
+// out. Its operations are spread over files by concern: settings, the device
+// list, joining the bus, requests and firmware download.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "physical/bus_physical.h"
+
+namespace krymsbus {
+
+class TKryMSBusProtocol final : public TKryMSBusPhysical {
+ public:
+  TKryMSBusProtocol(std::unique_ptr<PortDirectory> ports, Clock& clock, Sleeper& sleeper);
+  ~TKryMSBusProtocol();
+
+  // Joining the bus.
+  bool ConnectToBus() noexcept override;
+  void DisconnectFromBus() noexcept override;
+  bool ProbeCurrentDevice() noexcept override;
+  bool ReadDeviceInfo() noexcept override;
+  bool ReconnectMasterDevice() noexcept override;
+  bool FindPortAndConnect() noexcept override;
+  bool ResyncCurrentDevice() noexcept override;
+  bool EnumerateDevice(int address) noexcept override;
+
+  // Requests.
+  bool SendCommand(unsigned char command, unsigned char* data, int* length,
+                   int capacity) noexcept override;
+  int GetData(unsigned code, unsigned char* buffer, int size, int selector) noexcept override;
+  int SetData(unsigned code, const unsigned char* data, unsigned count,
+              int selector) noexcept override;
+  int GetVector(unsigned code, unsigned char* buffer, int size, int first,
+                int count) noexcept override;
+  int SetVector(unsigned code, const unsigned char* data, unsigned byteCount, int first,
+                int count) noexcept override;
+  int GetVectorElement(unsigned code, unsigned char* buffer, int size, int index,
+                       int selector) noexcept override;
+  int SetVectorElement(unsigned code, const unsigned char* data, unsigned count, int index,
+                       int selector) noexcept override;
+  int GetMatrixElement(unsigned code, unsigned char* buffer, int size, int row, int column,
+                       int selector) noexcept override;
+  int SetMatrixElement(unsigned code, const unsigned char* data, unsigned count, int row,
+                       int column, int selector) noexcept override;
+  int GetMatrixRow(unsigned code, unsigned char* buffer, int size, int row) noexcept override;
+  int SetMatrixRow(unsigned code, const unsigned char* data, unsigned count,
+                   int row) noexcept override;
+  int ReadBlock(int block, unsigned char* buffer, int size) noexcept override;
+  int ReadByAddress(int address, unsigned char* buffer, int count,
+                    int memoryType) noexcept override;
+  int WriteByAddress(int address, const unsigned char* data, unsigned count,
+                     int memoryType) noexcept override;
+  bool StoreChanges() noexcept override;
+  bool ChangeBaudRate(unsigned rate) noexcept override;
+  bool ChangeEchoMode(bool on) noexcept override;
+
+  // Firmware download.
+  bool SetBootMode(bool on) noexcept override;
+  bool GetBootMode() noexcept override;
+  int UpgradeFirmware(char* fileNameOrText, bool resync, TUpgradeCallBack callback,
+                      void* user) noexcept override;
+  int UpgradeFirmware(TStream* image, bool resync, TUpgradeCallBack callback,
+                      void* user) noexcept override;
+  void RegisterCallBack(TUpgradeCallBack callback, void* user) noexcept override;
+
+  // The device list.
+  bool SetCurrentDeviceIndex(int index) noexcept override;
+  int GetCurrentDeviceIndex() noexcept override;
+  bool SelectDeviceByAddress(int address) noexcept override;
+  TDeviceProperties* GetCurrentDevice() noexcept override;
+  int GetDeviceCount() noexcept override;
+  bool SetCurrentDevice(TDeviceProperties* device) noexcept override;
+  TDeviceProperties* GetMasterDevice() noexcept override;
+  bool GetBusConnected() noexcept override;
+  bool DeleteCurrentDevice() noexcept override;
+
+  // Settings of the protocol.
+  void SetRetries(unsigned retries) noexcept override;
+  unsigned GetRetries() noexcept override;
+  void SetHostMode(bool on) noexcept override;
+  bool GetHostMode() noexcept override;
+  void SetConnectionTimeout(unsigned ms) noexcept override;
+  unsigned GetConnectionTimeout() noexcept override;
+  void SetEnumerationAnswerDelay(unsigned ms) noexcept override;
+  unsigned GetEnumerationAnswerDelay() noexcept override;
+  void SetMaxSlaveAddress(unsigned address) noexcept override;
+  unsigned GetMaxSlaveAddress() noexcept override;
+  void SetMinSlaveAddress(unsigned address) noexcept override;
+  unsigned GetMinSlaveAddress() noexcept override;
+  void SetOwnDeviceInfo(const TDeviceProperties* info) noexcept override;
+  void GetOwnDeviceInfo(TDeviceProperties* info) noexcept override;
+  void SetBootTime(unsigned ms) noexcept override;
+  unsigned GetBootTime() noexcept override;
+  void SetBroadCastMode(bool on) noexcept override;
+  bool GetBroadCastMode() noexcept override;
+  void SetAutoInsertEchoOnBoot(bool on) noexcept override;
+  bool GetAutoInsertEchoOnBoot() noexcept override;
+
+ private:
+  enum JoinState { kIdle = 0, kOffered = 1, kConfirmed = 2, kJoined = 3 };
+
+  // Joined (join state 3) with the bus-connected flag set.
+  bool Connected() const noexcept { return joinState_ == kJoined && busConnected_; }
+  // Frees every device record; no master, no current device.
+  void ForgetDevices() noexcept;
+
+  JoinState joinState_ = kIdle;
+  bool busConnected_ = false;
+  std::vector<std::unique_ptr<TDeviceProperties>> devices_;
+  TDeviceProperties* master_ = nullptr;
+  TDeviceProperties own_{};
+  TDeviceProperties* current_ = nullptr;
+
+  unsigned retries_ = 3;
+  bool hostMode_ = true;
+  unsigned connectionTimeoutMs_ = 5000;
+  unsigned enumerationAnswerDelayMs_ = 0;
+  unsigned minSlaveAddress_ = 0;
+  unsigned maxSlaveAddress_ = 20;
+  unsigned bootTimeMs_ = 500;
+  bool broadcastMode_ = false;
+  bool autoInsertEchoOnBoot_ = false;
+  TUpgradeCallBack progressCallback_ = nullptr;
+  void* progressUser_ = nullptr;
+};
+
+}  // namespace krymsbus
