@@ -1,0 +1,29 @@
+// An ordered list of name=value lines whose names compare without regard to
+// case; the first line of a name counts. Unlike the platform's string lists,
+// an empty value is a value: assigning it keeps the line.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+class NameValueList {
+ public:
+  using Line = std::pair<QString, QString>;
+
+  // Lines as "name=value": the name is the text before the first "=".
+  // Lines without "=" are left out.
+  static NameValueList fromLines(const QStringList& lines);
+  QStringList lines() const;
+
+  const QList<Line>& entries() const { return lines_; }
+
+  std::optional<QString> value(const QString& name) const;
+  // Replaces the value of the name's first line, or appends a line.
+  void set(const QString& name, const QString& value);
+
+ private:
+  QList<Line> lines_;
+};

@@ -1,0 +1,47 @@
+// The headers and the section table of a PE32 or PE32+ file, checked against
+// the file, and the mapping of relative virtual addresses to file bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "byte_view.h"
+#include "peresources/resource_library.h"
+
+namespace peresources::detail {
+
+class PeImage {
+ public:
+  // Checks the DOS stub, the PE signature, the optional header (either form)
+  // and the section table; finds the resource directory.
+  static std::variant<PeImage, OpenError> parse(ByteView file);
+
+  // The file bytes that hold [rva, rva + length) once loaded, or nothing when
+  // the range is not wholly inside the stored bytes of one section.
+  std::optional<ByteView> map(std::uint32_t rva, std::uint32_t length) const;
+
+  // The resource directory: from its start to the end of its section's
+  // stored bytes (directory offsets are relative to its start).
+  ByteView resourceArea() const { return resourceArea_; }
+
+ private:
+  struct Section {
+    std::uint32_t virtualAddress;
+    std::uint32_t loadedLength;  // the stored bytes that fall inside the section
+    std::uint32_t fileOffset;
+  };
+
+  PeImage(ByteView file, std::vector<Section> sections)
+      : file_(file), sections_(std::move(sections)) {}
+
+  const Section* sectionHolding(std::uint32_t rva) const;
+  std::optional<ByteView> mapToSectionEnd(std::uint32_t rva) const;
+
+  ByteView file_;
+  std::vector<Section> sections_;
+  ByteView resourceArea_;
+};
+
+}  // namespace peresources::detail

@@ -1,0 +1,108 @@
+#include "resource_directory.h"
+
+namespace peresources::detail {
+namespace {
+
+constexpr std::uint32_t kHighBit = 0x80000000u;
+constexpr std::uint64_t kTableHeaderLength = 16;
+constexpr std::uint64_t kEntryLength = 8;
+constexpr std::uint64_t kDataEntryLength = 16;
+constexpr std::uint32_t kPreferredLanguage = 1033;  // English (United States)
+
+char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
+
+bool equalIgnoringAsciiCase(const std::u16string& a, const std::u16string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ResourceDirectory::Table> ResourceDirectory::table(std::uint64_t offset) const {
+  const auto namedCount = area_.u16(offset + 12);
+  const auto numberedCount = area_.u16(offset + 14);
+  if (!namedCount || !numberedCount) return std::nullopt;
+  const std::uint32_t count = std::uint32_t{*namedCount} + *numberedCount;
+  const std::uint64_t entriesOffset = offset + kTableHeaderLength;
+  if (!area_.contains(entriesOffset, count * kEntryLength)) return std::nullopt;
+  return Table{entriesOffset, count};
+}
+
+ResourceDirectory::Entry ResourceDirectory::entry(const Table& table, std::uint32_t index) const {
+  // table() checked that every entry lies inside the area.
+  const std::uint64_t offset = table.entriesOffset + index * kEntryLength;
+  return {*area_.u32(offset), *area_.u32(offset + 4)};
+}
+
+bool ResourceDirectory::matches(const Entry& entry, const ResourceId& id) const {
+  const bool named = (entry.id & kHighBit) != 0;
+  if (id.isNumber()) return !named && entry.id == id.number();
+  if (!named) return false;
+  const std::uint64_t nameOffset = entry.id & ~kHighBit;
+  const auto length = area_.u16(nameOffset);
+  if (!length) return false;
+  const auto name = area_.utf16(nameOffset + 2, *length);
+  return name && equalIgnoringAsciiCase(*name, id.name());
+}
+
+std::optional<ResourceDirectory::Table> ResourceDirectory::subtable(const Entry& entry) const {
+  if ((entry.value & kHighBit) == 0) return std::nullopt;
+  return table(entry.value & ~kHighBit);
+}
+
+std::optional<DataEntry> ResourceDirectory::dataEntry(const Entry& entry) const {
+  if ((entry.value & kHighBit) != 0) return std::nullopt;  // a table where data belongs
+  const auto data = area_.slice(entry.value, kDataEntryLength);
+  if (!data) return std::nullopt;
+  return DataEntry{*data->u32(0), *data->u32(4)};
+}
+
+std::optional<DataEntry> ResourceDirectory::preferredLanguage(const Entry& name) const {
+  const auto languages = subtable(name);
+  if (!languages || languages->count == 0) return std::nullopt;
+  for (std::uint32_t i = 0; i < languages->count; ++i) {
+    const Entry language = entry(*languages, i);
+    if (language.id == kPreferredLanguage) return dataEntry(language);
+  }
+  return dataEntry(entry(*languages, 0));
+}
+
+std::optional<ResourceDirectory::Table> ResourceDirectory::namesOf(const ResourceId& type) const {
+  const auto root = table(0);
+  if (!root) return std::nullopt;
+  for (std::uint32_t i = 0; i < root->count; ++i) {
+    const Entry candidate = entry(*root, i);
+    if (matches(candidate, type)) return subtable(candidate);
+  }
+  return std::nullopt;
+}
+
+std::optional<DataEntry> ResourceDirectory::find(const ResourceId& type,
+                                                 const ResourceId& name) const {
+  const auto names = namesOf(type);
+  if (!names) return std::nullopt;
+  for (std::uint32_t i = 0; i < names->count; ++i) {
+    const Entry candidate = entry(*names, i);
+    if (matches(candidate, name)) return preferredLanguage(candidate);
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::uint16_t, DataEntry>> ResourceDirectory::numberedEntries(
+    const ResourceId& type) const {
+  std::vector<std::pair<std::uint16_t, DataEntry>> result;
+  const auto names = namesOf(type);
+  if (!names) return result;
+  for (std::uint32_t i = 0; i < names->count; ++i) {
+    const Entry name = entry(*names, i);
+    if ((name.id & kHighBit) != 0 || name.id > 0xffff) continue;
+    if (const auto data = preferredLanguage(name))
+      result.emplace_back(static_cast<std::uint16_t>(name.id), *data);
+  }
+  return result;
+}
+
+}  // namespace peresources::detail

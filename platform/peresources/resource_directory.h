@@ -1,0 +1,58 @@
+// The resource directory's three levels (type, name, language), walked with
+// every table, entry and name checked against the directory's bytes. The walk
+// has a fixed depth, so a directory that points back at itself ends as a
+// malformed entry, never as a loop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "byte_view.h"
+#include "peresources/resource_id.h"
+
+namespace peresources::detail {
+
+// Where a resource's bytes lie once loaded, as the directory states it.
+struct DataEntry {
+  std::uint32_t rva;
+  std::uint32_t size;
+};
+
+class ResourceDirectory {
+ public:
+  explicit ResourceDirectory(ByteView area) : area_(area) {}
+
+  // The data entry of type and name: language 1033 when present, otherwise
+  // the first language listed.
+  std::optional<DataEntry> find(const ResourceId& type, const ResourceId& name) const;
+
+  // Every numbered name under a type with its data entry chosen as find()
+  // chooses it, in directory order; names whose entries are malformed are left
+  // out.
+  std::vector<std::pair<std::uint16_t, DataEntry>> numberedEntries(const ResourceId& type) const;
+
+ private:
+  struct Entry {
+    std::uint32_t id;     // a number, or (high bit set) the offset of a name
+    std::uint32_t value;  // (high bit set) a table's offset, or a data entry's
+  };
+
+  struct Table {
+    std::uint64_t entriesOffset;
+    std::uint32_t count;
+  };
+
+  std::optional<Table> table(std::uint64_t offset) const;
+  Entry entry(const Table& table, std::uint32_t index) const;
+  bool matches(const Entry& entry, const ResourceId& id) const;
+  std::optional<Table> subtable(const Entry& entry) const;
+  std::optional<DataEntry> dataEntry(const Entry& entry) const;
+  std::optional<DataEntry> preferredLanguage(const Entry& name) const;
+  std::optional<Table> namesOf(const ResourceId& type) const;
+
+  ByteView area_;
+};
+
+}  // namespace peresources::detail

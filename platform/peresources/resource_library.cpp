@@ -1,0 +1,114 @@
+#include "peresources/resource_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "pe_image.h"
+#include "resource_directory.h"
+#include "string_table.h"
+
+namespace peresources {
+
+struct ResourceLibrary::Contents {
+  Contents(std::vector<std::uint8_t> fileBytes, detail::PeImage peImage)
+      : bytes(std::move(fileBytes)), image(std::move(peImage)) {}
+
+  // The image's views point into bytes, whose buffer never moves or changes.
+  const std::vector<std::uint8_t> bytes;
+  const detail::PeImage image;
+
+  detail::ResourceDirectory directory() const {
+    return detail::ResourceDirectory(image.resourceArea());
+  }
+
+  std::optional<detail::ByteView> load(const detail::DataEntry& entry) const {
+    return image.map(entry.rva, entry.size);
+  }
+};
+
+std::string_view describe(OpenError error) {
+  switch (error) {
+    case OpenError::None:
+      return "no error";
+    case OpenError::FileUnreadable:
+      return "the file cannot be read";
+    case OpenError::FileTooLarge:
+      return "the file is too large for a resource library";
+    case OpenError::NotPortableExecutable:
+      return "the file is not a Windows library";
+    case OpenError::DamagedHeaders:
+      return "the library's headers are damaged";
+    case OpenError::DamagedSectionTable:
+      return "the library's section table is damaged";
+    case OpenError::NoResourceSection:
+      return "the library holds no resources";
+  }
+  return "unknown error";
+}
+
+ResourceLibrary::ResourceLibrary(std::unique_ptr<const Contents> contents)
+    : contents_(std::move(contents)) {}
+ResourceLibrary::ResourceLibrary(ResourceLibrary&&) noexcept = default;
+ResourceLibrary& ResourceLibrary::operator=(ResourceLibrary&&) noexcept = default;
+ResourceLibrary::~ResourceLibrary() = default;
+
+ResourceLibrary::OpenResult ResourceLibrary::openAsData(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return {std::nullopt, OpenError::FileUnreadable};
+  if (size > kMaxFileSize) return {std::nullopt, OpenError::FileTooLarge};
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    return {std::nullopt, OpenError::FileUnreadable};
+  return fromBytes(std::move(bytes));
+}
+
+ResourceLibrary::OpenResult ResourceLibrary::fromBytes(std::vector<std::uint8_t> bytes) {
+  // The image keeps views into the buffer; moving the vector keeps its buffer.
+  auto parsed = detail::PeImage::parse(detail::ByteView(bytes));
+  if (const auto* error = std::get_if<OpenError>(&parsed)) return {std::nullopt, *error};
+  auto contents =
+      std::make_unique<const Contents>(std::move(bytes), std::get<detail::PeImage>(parsed));
+  return {ResourceLibrary(std::move(contents)), OpenError::None};
+}
+
+std::optional<std::span<const std::uint8_t>> ResourceLibrary::resource(
+    const ResourceId& type, const ResourceId& name) const {
+  const auto entry = contents_->directory().find(type, name);
+  const auto data = entry ? contents_->load(*entry) : std::nullopt;
+  if (!data) return std::nullopt;
+  return data->bytes();
+}
+
+std::u16string ResourceLibrary::loadString(std::uint32_t id) const {
+  const std::uint32_t block = id / detail::kTextsPerBlock + 1;
+  if (block > 0xffff) return {};
+  const auto bytes = resource(kStringTableType, static_cast<std::uint16_t>(block));
+  if (!bytes) return {};
+  return detail::decodeStringBlock(detail::ByteView(*bytes))[id % detail::kTextsPerBlock];
+}
+
+std::vector<StringEntry> ResourceLibrary::strings() const {
+  std::vector<StringEntry> result;
+  for (const auto& [block, entry] : contents_->directory().numberedEntries(kStringTableType)) {
+    const auto data = contents_->load(entry);
+    if (block == 0 || !data) continue;  // block 0 cannot hold any id
+    const auto texts = detail::decodeStringBlock(*data);
+    for (std::uint32_t i = 0; i < texts.size(); ++i) {
+      if (texts[i].empty()) continue;
+      result.push_back({(block - 1u) * detail::kTextsPerBlock + i, texts[i]});
+    }
+  }
+  // A block listed twice counts once, as loadString() finds the first.
+  std::stable_sort(result.begin(), result.end(),
+                   [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
+  const auto duplicates =
+      std::unique(result.begin(), result.end(),
+                  [](const StringEntry& a, const StringEntry& b) { return a.id == b.id; });
+  result.erase(duplicates, result.end());
+  return result;
+}
+
+}  // namespace peresources

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <map>
+
+#include "translator/translator.h"
+
+namespace {
+
+// The catalogue's wordings by text number, Italian then English.
+std::map<int, QStringList> catalogue() {
+  QFile file(TEXT_CATALOGUE);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  std::map<int, QStringList> rows;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList fields = line.split(u'\t');
+    rows[fields[0].toInt()] = fields.mid(2).replaceInStrings("\\n", "\n");
+  }
+  return rows;
+}
+
+class LanguagesDllTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    translator.SetDllName("Languages.dll");
+    ASSERT_TRUE(translator.LoadLanguageLibrary()) << translator.LoadFailure().toStdString();
+  }
+
+  TTranslator translator;
+};
+
+TEST_F(LanguagesDllTest, HoldsItalianAndEnglish) {
+  EXPECT_EQ(translator.MaxLanguages(), 2);
+  EXPECT_EQ(translator.MaxStrings(), catalogue().rbegin()->first + 1);
+  EXPECT_EQ(translator.GetFirstString(0), "&Italiano");
+  EXPECT_EQ(translator.GetFirstString(1), "&English");
+  translator.SetLinguaCorrente(1);
+  EXPECT_EQ(translator.Charset(), 1);
+  EXPECT_EQ(translator.CodePage(), 1252);
+}
+
+TEST_F(LanguagesDllTest, EveryCatalogueTextLoadsInBothLanguages) {
+  for (int language : {0, 1}) {
+    translator.SetLinguaCorrente(language);
+    for (const auto& [number, wordings] : catalogue()) {
+      EXPECT_EQ(translator.GetString(number), wordings[language]) << "text " << number;
+      const QString composed = QString(wordings[language])
+                                   .replace(wordings[language].indexOf("%s"),
+                                            wordings[language].contains("%s") ? 2 : 0, "«x»");
+      EXPECT_EQ(translator.GetComposedString(number, "«x»"), composed) << "text " << number;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
