@@ -23,7 +23,8 @@ std::vector<ProgramVersionRecord> parseProgramVersions(std::span<const std::uint
   return records;
 }
 
-CommandRequest describeData(std::uint16_t serialCode, bool wideIndex) {
+std::optional<CommandRequest> describeData(std::uint16_t serialCode, bool wideIndex) {
+  if (serialCode > 255 && !wideIndex) return std::nullopt;
   CommandRequest request{DeviceCommand::bcDescribeData, {255}, 20};
   appendLittleEndian(request.Data, serialCode, wideIndex ? 2 : 1);
   return request;

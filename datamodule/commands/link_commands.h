@@ -36,8 +36,9 @@ struct ProgramVersionRecord {
 std::vector<ProgramVersionRecord> parseProgramVersions(std::span<const std::uint8_t> reply);
 
 // bcDescribeData (4): the high byte of the serial code goes only to a unit
-// whose WideIndex flag is set.
-CommandRequest describeData(std::uint16_t serialCode, bool wideIndex);
+// whose WideIndex flag is set. Empty for a code above 255 to any other unit:
+// its low byte alone would describe a different item.
+std::optional<CommandRequest> describeData(std::uint16_t serialCode, bool wideIndex);
 enum class DataKind : std::uint8_t { Single = 0, Vector = 1, Matrix = 2, Refused = 3 };
 struct DataDescriptor {
   DataKind Kind;

@@ -31,9 +31,9 @@ std::vector<GoldenRequest> goldenRequests() {
       {"device info", deviceInfo(), 1, {}, 20},
       {"enter boot loader", enterBootLoader(), 2, {0x62}, 0},
       {"program versions", programVersions(), 3, {254, 1}, 20},
-      {"describe, narrow index", describeData(44, false), 4, {255, 44}, 20},
-      {"describe, wide index", describeData(300, true), 4, {255, 0x2C, 0x01}, 20},
-      {"describe, code above 255 to a narrow unit", describeData(300, false), 4, {255, 0x2C}, 20},
+      {"describe, narrow index", *describeData(44, false), 4, {255, 44}, 20},
+      {"describe, wide index", *describeData(300, true), 4, {255, 0x2C, 0x01}, 20},
+      {"describe, low code to a wide unit", *describeData(44, true), 4, {255, 44, 0}, 20},
       {"hold before dimmable update", holdForDimmableUpdate(30), 6, {2, 30, 0}, 3},
       {"hold after dimmable update", holdForDimmableUpdate(5), 6, {2, 5, 0}, 3},
       {"buffer length", bufferLength(), 9, {0}, 10},
@@ -122,6 +122,8 @@ TEST(CommandLayout, RefusesWhatNoRequestCanCarry) {
   EXPECT_FALSE(baudRate(1));       // rate / 2 = 0
   EXPECT_FALSE(baudRate(131072));  // rate / 2 above 16 bits
   EXPECT_TRUE(baudRate(131071));
+  EXPECT_TRUE(describeData(255, false));
+  EXPECT_FALSE(describeData(256, false));  // would describe item 0 instead
   EXPECT_FALSE(downloadLine('#', Bytes{1}));
   EXPECT_TRUE(downloadLine(':', Bytes(kMaxCommandData, 0)));
   EXPECT_FALSE(downloadLine(':', Bytes(kMaxCommandData + 1, 0)));
