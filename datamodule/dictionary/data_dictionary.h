@@ -66,7 +66,7 @@ constexpr int byteWidth(FieldDataType type) {
   return 1;
 }
 
-struct FieldSpec {
+struct FieldEntry {
   std::string_view ItemName;
   FieldDataType DataType;
   bool DataSigned;
@@ -75,13 +75,13 @@ struct FieldSpec {
 };
 
 // Record length of a run of fields: without padding, in field order.
-constexpr int recordLength(std::span<const FieldSpec> fields) {
+constexpr int recordLength(std::span<const FieldEntry> fields) {
   int length = 0;
-  for (const FieldSpec& field : fields) length += byteWidth(field.DataType) * field.ArrayElements;
+  for (const FieldEntry& field : fields) length += byteWidth(field.DataType) * field.ArrayElements;
   return length;
 }
 
-struct ItemSpec {
+struct ItemEntry {
   std::string_view Name;
   DeviceId Device;
   int SerialCode;
@@ -97,12 +97,12 @@ struct ItemSpec {
   bool CanSaveToFile;
   bool CanLoadFromFile;
   bool AllowIncongrousWrite;
-  std::span<const FieldSpec> StructureData;  // empty when the item is not a structure
+  std::span<const FieldEntry> StructureData;  // empty when the item is not a structure
 
   constexpr bool Structure() const { return !StructureData.empty(); }
 };
 
-struct DeviceSpec {
+struct DeviceEntry {
   std::string_view Name;
   int Model;
   int Client;
@@ -113,7 +113,7 @@ struct DeviceSpec {
 
 enum class TransformationKind : std::uint8_t { Linear, Custom };
 
-struct TransformationSpec {
+struct TransformationEntry {
   std::string_view Name;
   TransformationKind Kind;
   bool Enabled;
@@ -148,12 +148,12 @@ struct ResizableRecord {
   int ShortFieldCount;
 };
 
-struct ListSpec {
+struct ListEntry {
   std::string_view Name;
   std::string_view Connection;
 };
 
-inline constexpr ListSpec kList{"KryDataList", "KryMsConnection"};
+inline constexpr ListEntry kList{"KryDataList", "KryMsConnection"};
 
 // The words the rows of data_dictionary.def are written in.
 namespace notation {
@@ -204,9 +204,9 @@ inline constexpr std::optional<TransformationId> None{};
   inline constexpr std::optional<TransformationId> name{TransformationId::name};
 #include "data_dictionary.def"
 
-inline constexpr FieldSpec kFieldRows[] = {
+inline constexpr FieldEntry kFieldRows[] = {
 #define DICTIONARY_FIELD(item, itemName, dataType, dataSigned, arrayElements, transformation) \
-  FieldSpec{#itemName, dataType, dataSigned, arrayElements, transformation},
+  FieldEntry{#itemName, dataType, dataSigned, arrayElements, transformation},
 #include "data_dictionary.def"
 };
 
@@ -218,16 +218,16 @@ inline constexpr ItemId kFieldOwners[] = {
 #include "data_dictionary.def"
 };
 
-constexpr std::span<const FieldSpec> fieldsOf(ItemId item) {
+constexpr std::span<const FieldEntry> fieldsOf(ItemId item) {
   std::size_t first = 0;
   while (first < std::size(kFieldOwners) && kFieldOwners[first] != item) ++first;
   std::size_t last = first;
   while (last < std::size(kFieldOwners) && kFieldOwners[last] == item) ++last;
-  return std::span<const FieldSpec>(kFieldRows).subspan(first, last - first);
+  return std::span<const FieldEntry>(kFieldRows).subspan(first, last - first);
 }
 
-constexpr ItemSpec makeItem(std::string_view name, DeviceId device, ItemId id, int serialCode,
-                            int dataSize, Shape shape, ItemFlags flags) {
+constexpr ItemEntry makeItem(std::string_view name, DeviceId device, ItemId id, int serialCode,
+                             int dataSize, Shape shape, ItemFlags flags) {
   return {name,
           device,
           serialCode,
@@ -246,7 +246,7 @@ constexpr ItemSpec makeItem(std::string_view name, DeviceId device, ItemId id, i
           fieldsOf(id)};
 }
 
-inline constexpr ItemSpec kItemRows[] = {
+inline constexpr ItemEntry kItemRows[] = {
 #define DICTIONARY_ITEM(device, name, serialCode, dataSize, shape, flags) \
   makeItem(#name, DeviceId::device, ItemId::name, serialCode, dataSize, shape, flags),
 #include "data_dictionary.def"
@@ -255,23 +255,23 @@ inline constexpr ItemSpec kItemRows[] = {
 }  // namespace notation
 
 // Every record field of every item, item after item.
-inline constexpr std::span<const FieldSpec> kFields = notation::kFieldRows;
+inline constexpr std::span<const FieldEntry> kFields = notation::kFieldRows;
 
 // Every data item, device after device, each in the order of its device.
-inline constexpr std::span<const ItemSpec, kItemCount> kItems = notation::kItemRows;
+inline constexpr std::span<const ItemEntry, kItemCount> kItems = notation::kItemRows;
 
 // Every device of the list shares Group -1, AllowDataIncongrousWrite and
 // StoreUserValue; Client is the form's value (the data module sets it again).
-inline constexpr DeviceSpec kDevices[] = {
-#define DICTIONARY_DEVICE(name, model, client) DeviceSpec{#name, model, client, -1, true, true},
+inline constexpr DeviceEntry kDevices[] = {
+#define DICTIONARY_DEVICE(name, model, client) DeviceEntry{#name, model, client, -1, true, true},
 #include "data_dictionary.def"
 };
 
-inline constexpr TransformationSpec kTransformations[] = {
+inline constexpr TransformationEntry kTransformations[] = {
 #define DICTIONARY_LINEAR_TRANSFORMATION(name, a, b, c, d) \
-  TransformationSpec{#name, TransformationKind::Linear, true, a, b, c, d, {}, {}},
+  TransformationEntry{#name, TransformationKind::Linear, true, a, b, c, d, {}, {}},
 #define DICTIONARY_CUSTOM_TRANSFORMATION(name, toEcu, toUser) \
-  TransformationSpec{#name, TransformationKind::Custom, true, 0, 0, 0, 0, #toEcu, #toUser},
+  TransformationEntry{#name, TransformationKind::Custom, true, 0, 0, 0, 0, #toEcu, #toUser},
 #include "data_dictionary.def"
 };
 
@@ -304,21 +304,21 @@ constexpr std::size_t indexOf(TransformationId transformation) {
   return static_cast<std::size_t>(transformation);
 }
 
-constexpr const ItemSpec& itemSpec(ItemId item) { return kItems[indexOf(item)]; }
-constexpr const DeviceSpec& deviceSpec(DeviceId device) { return kDevices[indexOf(device)]; }
-constexpr const TransformationSpec& transformationSpec(TransformationId transformation) {
+constexpr const ItemEntry& itemEntry(ItemId item) { return kItems[indexOf(item)]; }
+constexpr const DeviceEntry& deviceEntry(DeviceId device) { return kDevices[indexOf(device)]; }
+constexpr const TransformationEntry& transformationEntry(TransformationId transformation) {
   return kTransformations[indexOf(transformation)];
 }
 
-constexpr ItemId idOf(const ItemSpec& item) { return static_cast<ItemId>(&item - kItems.data()); }
+constexpr ItemId idOf(const ItemEntry& item) { return static_cast<ItemId>(&item - kItems.data()); }
 
 // The items of one device, in the device's order.
-constexpr std::span<const ItemSpec> itemsOf(DeviceId device) {
+constexpr std::span<const ItemEntry> itemsOf(DeviceId device) {
   std::size_t first = 0;
   while (first < kItemCount && kItems[first].Device != device) ++first;
   std::size_t last = first;
   while (last < kItemCount && kItems[last].Device == device) ++last;
-  return std::span<const ItemSpec>(kItems).subspan(first, last - first);
+  return std::span<const ItemEntry>(kItems).subspan(first, last - first);
 }
 
 // The item of that name: the names are unique over the whole list.

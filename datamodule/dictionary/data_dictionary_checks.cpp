@@ -7,7 +7,7 @@ namespace reefdesk::dictionary {
 namespace {
 
 constexpr bool recordsMatchTheirDataSize() {
-  for (const ItemSpec& item : kItems) {
+  for (const ItemEntry& item : kItems) {
     if (item.Structure() ? recordLength(item.StructureData) != item.DataSize
                          : item.DataSize < 1 || item.DataSize > 4)
       return false;
@@ -17,12 +17,12 @@ constexpr bool recordsMatchTheirDataSize() {
 }
 
 constexpr bool propertiesWithinTheirRanges() {
-  for (const ItemSpec& item : kItems) {
+  for (const ItemEntry& item : kItems) {
     if (item.SerialCode < 0 || item.SerialCode > 65535) return false;
     if (item.DimX < 1 || item.DimX > 255 || item.DimY < 1 || item.DimY > 255) return false;
     if (item.BlockElementAccess < 1) return false;
   }
-  for (const FieldSpec& field : kFields)
+  for (const FieldEntry& field : kFields)
     if (field.ArrayElements < 1) return false;
   return true;
 }
@@ -50,7 +50,7 @@ constexpr bool serialCodesUniquePerDevice() {
 
 constexpr bool resizableRecordsHaveAnOptionalTail() {
   for (const ResizableRecord& record : kResizableRecords) {
-    const auto fields = itemSpec(record.Item).StructureData.size();
+    const auto fields = itemEntry(record.Item).StructureData.size();
     if (record.ShortFieldCount < 1 || static_cast<std::size_t>(record.ShortFieldCount) >= fields)
       return false;
   }

@@ -62,17 +62,17 @@ void listEvent(Listing& out, std::string_view indent, std::string_view event,
   out << indent << "event " << event << '=' << handler << '\n';
 }
 
-void listField(Listing& out, const FieldSpec& field) {
+void listField(Listing& out, const FieldEntry& field) {
   out << "    field " << field.ItemName << " DataType=" << dataTypeName(field.DataType)
       << " DataSigned=" << field.DataSigned << " ArrayElements=" << field.ArrayElements
       << " Transformation="
-      << (field.Transformation ? transformationSpec(*field.Transformation).Name
+      << (field.Transformation ? transformationEntry(*field.Transformation).Name
                                : std::string_view("-"))
       << '\n';
 }
 
 void listItem(Listing& out, ItemId id) {
-  const ItemSpec& item = itemSpec(id);
+  const ItemEntry& item = itemEntry(id);
   out << "  item " << item.Name << " SerialCode=" << item.SerialCode
       << " DataSize=" << item.DataSize << " AutoDetectData=" << item.AutoDetectData
       << " DimX=" << item.DimX << " DimY=" << item.DimY << " DataSigned=" << item.DataSigned
@@ -81,13 +81,13 @@ void listItem(Listing& out, ItemId id) {
       << " Volatile=" << item.Volatile << " CanSaveToFile=" << item.CanSaveToFile
       << " CanLoadFromFile=" << item.CanLoadFromFile
       << " AllowIncongrousWrite=" << item.AllowIncongrousWrite << '\n';
-  for (const FieldSpec& field : item.StructureData) listField(out, field);
+  for (const FieldEntry& field : item.StructureData) listField(out, field);
   for (const ItemEventBinding& binding : kItemEvents)
     if (binding.Item == id) listEvent(out, "    ", binding.Event, binding.Handler);
 }
 
 void listDevice(Listing& out, DeviceId id) {
-  const DeviceSpec& device = deviceSpec(id);
+  const DeviceEntry& device = deviceEntry(id);
   const auto items = itemsOf(id);
   out << "device " << device.Name << " Model=" << device.Model << " Client=" << device.Client
       << " Group=" << device.Group
@@ -96,10 +96,10 @@ void listDevice(Listing& out, DeviceId id) {
       << '\n';
   for (const DeviceEventBinding& binding : kDeviceEvents)
     if (binding.Device == id) listEvent(out, "  ", binding.Event, binding.Handler);
-  for (const ItemSpec& item : items) listItem(out, idOf(item));
+  for (const ItemEntry& item : items) listItem(out, idOf(item));
 }
 
-void listTransformation(Listing& out, const TransformationSpec& transformation) {
+void listTransformation(Listing& out, const TransformationEntry& transformation) {
   out << "transformation " << transformation.Name;
   if (transformation.Kind == TransformationKind::Linear) {
     out << " linear Enabled=" << transformation.Enabled << " A=" << number(transformation.CoeffA)
@@ -114,7 +114,7 @@ void listTransformation(Listing& out, const TransformationSpec& transformation) 
 }
 
 void listResizableRecord(Listing& out, const ResizableRecord& record) {
-  const ItemSpec& item = itemSpec(record.Item);
+  const ItemEntry& item = itemEntry(record.Item);
   const auto shortFields =
       item.StructureData.first(static_cast<std::size_t>(record.ShortFieldCount));
   const auto optionalFields =
@@ -137,7 +137,7 @@ std::string dictionaryListing() {
   for (const ListEventBinding& binding : kListEvents)
     listEvent(out, "  ", binding.Event, binding.Handler);
   for (std::size_t i = 0; i < kDeviceCount; ++i) listDevice(out, static_cast<DeviceId>(i));
-  for (const TransformationSpec& transformation : kTransformations)
+  for (const TransformationEntry& transformation : kTransformations)
     listTransformation(out, transformation);
   for (const ResizableRecord& record : kResizableRecords) listResizableRecord(out, record);
   return out.take();

@@ -15,18 +15,18 @@ using namespace reefdesk::dictionary;
 
 // Offset of field k: the length of the fields before it.
 int offsetOf(ItemId item, std::size_t field) {
-  return recordLength(itemSpec(item).StructureData.first(field));
+  return recordLength(itemEntry(item).StructureData.first(field));
 }
 
 TEST(DictionaryTable, ItemIdentifiersIndexTheTableByName) {
-  static_assert(itemSpec(ItemId::Agenda).SerialCode == 1);
-  static_assert(itemSpec(ItemId::SMTPPort).Device == DeviceId::ModuloEthernet);
+  static_assert(itemEntry(ItemId::Agenda).SerialCode == 1);
+  static_assert(itemEntry(ItemId::SMTPPort).Device == DeviceId::ModuloEthernet);
   std::set<std::string_view> names;
   for (std::size_t i = 0; i < kItemCount; ++i) {
     const auto id = static_cast<ItemId>(i);
-    EXPECT_EQ(findItem(itemSpec(id).Name), id) << itemSpec(id).Name;
-    EXPECT_EQ(idOf(itemSpec(id)), id);
-    names.insert(itemSpec(id).Name);
+    EXPECT_EQ(findItem(itemEntry(id).Name), id) << itemEntry(id).Name;
+    EXPECT_EQ(idOf(itemEntry(id)), id);
+    names.insert(itemEntry(id).Name);
   }
   EXPECT_EQ(names.size(), kItemCount);
   EXPECT_EQ(findItem("Agenda"), ItemId::Agenda);
@@ -44,8 +44,8 @@ TEST(DictionaryTable, DevicesHoldTheirItemsInOrder) {
   std::size_t total = 0;
   for (const auto& [device, count] : counts) {
     const auto items = itemsOf(device);
-    EXPECT_EQ(items.size(), count) << deviceSpec(device).Name;
-    for (const ItemSpec& item : items) EXPECT_EQ(item.Device, device) << item.Name;
+    EXPECT_EQ(items.size(), count) << deviceEntry(device).Name;
+    for (const ItemEntry& item : items) EXPECT_EQ(item.Device, device) << item.Name;
     total += items.size();
   }
   EXPECT_EQ(total, 154u);
@@ -55,7 +55,7 @@ TEST(DictionaryTable, DevicesHoldTheirItemsInOrder) {
 }
 
 TEST(DictionaryTable, DimmablePumpProgrammeRecordLayout) {
-  const auto& fields = itemSpec(ItemId::ProgrammiDimmerPompe).StructureData;
+  const auto& fields = itemEntry(ItemId::ProgrammiDimmerPompe).StructureData;
   ASSERT_EQ(fields.size(), 8u);
   const std::vector<int> firstSix = {0, 1, 2, 3, 5, 7};
   for (std::size_t k = 0; k < firstSix.size(); ++k)
@@ -71,19 +71,19 @@ TEST(DictionaryTable, DimmablePumpProgrammeRecordLayout) {
 
 TEST(DictionaryTable, RecordLengthsFollowTheFields) {
   // The form gives NomiDispositivi a DataSize of 22; its fields make 24.
-  EXPECT_EQ(recordLength(itemSpec(ItemId::NomiDispositivi).StructureData), 24);
+  EXPECT_EQ(recordLength(itemEntry(ItemId::NomiDispositivi).StructureData), 24);
   EXPECT_EQ(offsetOf(ItemId::NomiDispositivi, 1), 22);
   EXPECT_EQ(offsetOf(ItemId::AllarmeSensore, 1), 1);
   EXPECT_EQ(offsetOf(ItemId::AllarmeSensore, 2), 3);
-  EXPECT_EQ(itemSpec(ItemId::AllarmeSensore).DataSize, 5);
+  EXPECT_EQ(itemEntry(ItemId::AllarmeSensore).DataSize, 5);
   EXPECT_EQ(byteWidth(FieldDataType::dtString), 1);
-  EXPECT_EQ(recordLength(itemSpec(ItemId::SimID).StructureData), 25);
+  EXPECT_EQ(recordLength(itemEntry(ItemId::SimID).StructureData), 25);
 }
 
 TEST(DictionaryTable, ResizableRecordsShrinkToTheOlderLayouts) {
   ASSERT_EQ(std::size(kResizableRecords), 2u);
   for (const ResizableRecord& record : kResizableRecords) {
-    const auto& fields = itemSpec(record.Item).StructureData;
+    const auto& fields = itemEntry(record.Item).StructureData;
     const auto shortLength =
         recordLength(fields.first(static_cast<std::size_t>(record.ShortFieldCount)));
     if (record.Item == ItemId::DefinizioneCiabatte) {
@@ -100,8 +100,8 @@ TEST(DictionaryTable, ResizableRecordsShrinkToTheOlderLayouts) {
 
 TEST(DictionaryTable, OnlyTheDateFieldsCarryAFixedConversion) {
   std::set<std::string> converted;
-  for (const ItemSpec& item : kItems)
-    for (const FieldSpec& field : item.StructureData)
+  for (const ItemEntry& item : kItems)
+    for (const FieldEntry& field : item.StructureData)
       if (field.Transformation) {
         EXPECT_EQ(*field.Transformation, TransformationId::TransformationData);
         converted.insert(std::string(item.Name) + "." + std::string(field.ItemName));
@@ -113,7 +113,7 @@ TEST(DictionaryTable, OnlyTheDateFieldsCarryAFixedConversion) {
 TEST(DictionaryTable, FourteenTransformationsElevenOfThemLinear) {
   ASSERT_EQ(std::size(kTransformations), 14u);
   int linear = 0;
-  for (const TransformationSpec& transformation : kTransformations) {
+  for (const TransformationEntry& transformation : kTransformations) {
     EXPECT_TRUE(transformation.Enabled) << transformation.Name;
     if (transformation.Kind == TransformationKind::Linear) {
       ++linear;
@@ -127,7 +127,7 @@ TEST(DictionaryTable, FourteenTransformationsElevenOfThemLinear) {
     }
   }
   EXPECT_EQ(linear, 11);
-  const auto& fahrenheit = transformationSpec(TransformationId::TransformationFahrenheit);
+  const auto& fahrenheit = transformationEntry(TransformationId::TransformationFahrenheit);
   EXPECT_DOUBLE_EQ((fahrenheit.CoeffA * 250 + fahrenheit.CoeffB) / fahrenheit.CoeffD, 77.0);
 }
 

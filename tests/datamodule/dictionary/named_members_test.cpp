@@ -12,13 +12,14 @@ namespace {
 using namespace reefdesk::dictionary;
 
 struct NamedMembers {
-#define DICTIONARY_DEVICE(name, model, client) const DeviceSpec* name = &deviceSpec(DeviceId::name);
+#define DICTIONARY_DEVICE(name, model, client) \
+  const DeviceEntry* name = &deviceEntry(DeviceId::name);
 #define DICTIONARY_ITEM(device, name, serialCode, dataSize, shape, flags) \
-  const ItemSpec* name = &itemSpec(ItemId::name);
+  const ItemEntry* name = &itemEntry(ItemId::name);
 #define DICTIONARY_LINEAR_TRANSFORMATION(name, a, b, c, d) \
-  const TransformationSpec* name = &transformationSpec(TransformationId::name);
+  const TransformationEntry* name = &transformationEntry(TransformationId::name);
 #define DICTIONARY_CUSTOM_TRANSFORMATION(name, toEcu, toUser) \
-  const TransformationSpec* name = &transformationSpec(TransformationId::name);
+  const TransformationEntry* name = &transformationEntry(TransformationId::name);
 #include "data_dictionary.def"
 };
 
