@@ -1,4 +1,5 @@
 // unitsim: plays the units of a controller system on a pseudo-terminal.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>

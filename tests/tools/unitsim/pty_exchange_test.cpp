@@ -258,5 +258,25 @@ TEST_F(PtyExchange, UnitTalksAtTheNewRateAfterABaudRateChange) {
   EXPECT_TRUE(request(kSensorAddress, {16, 0, 0, 0}, key).checksumValid);
 }
 
+TEST(PacedLine, RepliesTakeTheirTimeAtTheRateSetOnTheLine) {
+  testing::RunningSystem system;
+  system.start("small-system.json", false, true, 4800);
+  // The small system's units talk at 9600: at 4800 none of them hears.
+  system.line->write(encodeRequest(kEnumerationAddress, Bytes{kSensorAddress}));
+  EXPECT_TRUE(system.line->drain(kSilence).empty());
+  system.line->setBaud(9600);
+  // Device information: 23 bytes, 10 bits each, take at least 23 ms at 9600.
+  system.line->write(encodeRequest(kSessionOpenAddress, Bytes{kSensorAddress, 0}));
+  ASSERT_TRUE(system.line->readReply(std::nullopt).checksumValid);
+  const std::uint8_t key = 0x31;  // seed 0 + 0x01 + 0x30
+  const auto start = std::chrono::steady_clock::now();
+  system.line->write(encodeRequest(kSensorAddress, Bytes{0, 1}, key));
+  const RawLine::Answer answer = system.line->readReply(key);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(answer.checksumValid);
+  EXPECT_EQ(answer.reply.size(), 23u);
+  EXPECT_GE(elapsed, milliseconds(23));
+}
+
 }  // namespace
 }  // namespace unitsim

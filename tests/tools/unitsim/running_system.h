@@ -15,16 +15,16 @@ struct RunningSystem {
   std::unique_ptr<RawLine> line;
   std::size_t unitCount = 0;
 
-  // `fixture` is a file name in the fixtures folder; bytes are not paced.
-  void start(const char* fixture, bool runMaster) {
+  // `fixture` is a file name in the fixtures folder.
+  void start(const char* fixture, bool runMaster, bool pacing = false, unsigned baud = 9600) {
     FixtureResult loaded = loadFixtureFile(std::string(UNITSIM_FIXTURES "/") + fixture);
     ASSERT_TRUE(loaded.fixture) << loaded.error;
     unitCount = loaded.fixture->units.size();
     simulator = std::make_unique<Simulator>(std::move(loaded.fixture),
-                                            SimulatorOptions{runMaster, false, nullptr});
+                                            SimulatorOptions{runMaster, pacing, nullptr});
     std::string error;
     ASSERT_TRUE(simulator->start(error)) << error;
-    line = std::make_unique<RawLine>(simulator->slavePath(), 9600);
+    line = std::make_unique<RawLine>(simulator->slavePath(), baud);
     ASSERT_TRUE(line->isOpen());
   }
 };
