@@ -1,57 +1,56 @@
-// The fixtures load, and every unit holds every data item of its kind.
+// The fixtures load, and every unit holds every data item of its kind as the
+// program's data dictionary declares it.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "dictionary_table.h"
+#include "data_dictionary.h"
 #include "fixture_loader.h"
 
 namespace unitsim {
 namespace {
 
-using testing::DictionaryItem;
-using testing::Form;
+namespace dictionary = reefdesk::dictionary;
 
 // Plain items whose element size the unit decides, and where our units
 // report more than the form's value: raw sensor readings are 16-bit signed
 // (-0x8000 marks none), and the first function-key layout holds 16-bit words.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{{258, 0}, {256, 31}};
 
-const testing::DictionaryKind* kindOf(std::uint16_t model) {
-  for (const auto& kind : testing::dictionary()) {
-    if (kind.model == model) return &kind;
+std::span<const dictionary::ItemEntry> itemsOfModel(std::uint16_t model) {
+  for (std::size_t d = 0; d < std::size(dictionary::kDevices); ++d) {
+    if (dictionary::kDevices[d].Model == model) {
+      return dictionary::itemsOf(static_cast<dictionary::DeviceId>(d));
+    }
   }
-  return nullptr;
+  return {};
 }
 
-void expectItemMatches(const Unit& unit, const DictionaryItem& expected) {
-  const std::string where = unit.identity.name + ": " + expected.name;
-  const auto found = unit.items.find(expected.code);
+void expectItemMatches(const Unit& unit, const dictionary::ItemEntry& expected) {
+  const std::string where = unit.identity.name + ": " + std::string(expected.Name);
+  const auto found = unit.items.find(static_cast<std::uint16_t>(expected.SerialCode));
   ASSERT_NE(found, unit.items.end()) << where << " missing";
   const DataItem& item = found->second;
-  EXPECT_EQ(item.name, expected.name) << where;
-  if (kWidenedItems.count({unit.identity.model, expected.code}) == 0) {
-    EXPECT_EQ(item.elementSize, expected.bytes) << where;
+  EXPECT_EQ(item.name, expected.Name) << where;
+  if (kWidenedItems.count({unit.identity.model, expected.SerialCode}) == 0) {
+    EXPECT_EQ(static_cast<int>(item.elementSize), expected.DataSize) << where;
   }
-  EXPECT_EQ(item.structure, expected.structure) << where;
-  if (expected.isSigned) {
+  EXPECT_EQ(item.structure, expected.Structure()) << where;
+  if (expected.DataSigned) {
     EXPECT_TRUE(item.isSigned) << where;
   }
-  switch (expected.form) {
-    case Form::kSingle:
-      EXPECT_EQ(item.shape, ItemShape::kSingle) << where;
-      break;
-    case Form::kVector:
-      EXPECT_EQ(item.shape, ItemShape::kVector) << where;
-      EXPECT_EQ(item.columns, expected.count) << where;
-      break;
-    case Form::kUnit:
-      EXPECT_GE(item.elementCount(), 1u) << where;
-      if (expected.count > 1) {
-        EXPECT_EQ(item.columns, expected.count) << where;
-      }
-      break;
+  if (expected.AutoDetectData) {
+    // The unit decides the shape; the form's dimensions hold only for vectors.
+    EXPECT_GE(item.elementCount(), 1u) << where;
+    if (expected.DimX > 1) {
+      EXPECT_EQ(static_cast<int>(item.columns), expected.DimX) << where;
+    }
+  } else if (expected.DimX * expected.DimY == 1) {
+    EXPECT_EQ(item.shape, ItemShape::kSingle) << where;
+  } else {
+    EXPECT_EQ(item.shape, ItemShape::kVector) << where;
+    EXPECT_EQ(static_cast<int>(item.columns), expected.DimX) << where;
   }
   EXPECT_EQ(item.value.size(), item.byteSize()) << where;
 }
@@ -64,10 +63,10 @@ TEST(Fixtures, FullSystemHoldsEveryItemOfEachKind) {
   for (const auto& unit : loaded.fixture->units) {
     models.insert(unit->identity.model);
     addresses.insert(unit->address());
-    const auto* kind = kindOf(unit->identity.model);
-    ASSERT_NE(kind, nullptr) << unit->identity.name;
-    EXPECT_EQ(unit->items.size(), kind->items.size()) << unit->identity.name;
-    for (const DictionaryItem& expected : kind->items) expectItemMatches(*unit, expected);
+    const auto items = itemsOfModel(unit->identity.model);
+    ASSERT_FALSE(items.empty()) << unit->identity.name;
+    EXPECT_EQ(unit->items.size(), items.size()) << unit->identity.name;
+    for (const dictionary::ItemEntry& expected : items) expectItemMatches(*unit, expected);
   }
   EXPECT_EQ(models.count(256), 1u);
   EXPECT_EQ(models.count(257), 4u);
