@@ -86,7 +86,7 @@ TEST_F(DataItemValues, TransformationConvertsBothWays) {
   TLinearTransformation ph;  // hundredths
   ph.CoeffD = 100;
   Word->SetTransformation(&ph);
-  Word->SetValue(4.35);  // 434.99999999999994 before truncation
+  Word->SetValue(4.35);                           // 434.99999999999994 before truncation
   EXPECT_EQ(UnitMemory(2), (Bytes{0xB3, 0x01}));  // 435
   EXPECT_TRUE(Errors.empty());
 }
@@ -116,9 +116,11 @@ TEST_F(DataItemValues, ChecksAndAddressingRaiseTheirCodes) {
       {"row past the end", [&] { return Table->GetMatrixElement(3, 0); }, {"Table", 11, 0}},
       {"single value of a vector", [&] { return Text->GetValue(); }, {"Text", 4, 0}},
       {"field of a plain item", [&] { return Byte->GetField(0); }, {"Byte", 4, 0}},
-      {"plain access to a structure", [&] { return Alarms->GetVectorElement(0); },
+      {"plain access to a structure",
+       [&] { return Alarms->GetVectorElement(0); },
        {"AllarmeSensore", 4, 0}},
-      {"field past the last", [&] { return Alarms->GetVectorField(0, 3); },
+      {"field past the last",
+       [&] { return Alarms->GetVectorField(0, 3); },
        {"AllarmeSensore", 10, 0}},
       {"repetition past the field",
        [&] { return Alarms->GetElementOfArrayInStruct(1, 1, 0, -1); },
@@ -181,9 +183,10 @@ TEST_F(DataItemValues, MatrixRowTextIsWrittenElementByElement) {
   Table->SetStringElement(1, "abcdef");
   EXPECT_EQ(Table->GetStringElement(1), "abcd");
   EXPECT_EQ(Table->GetStringElement(0), "");
-  EXPECT_EQ(Bus().CallTexts(),
-            (std::vector<std::string>{"SetMatrixElement(6,1,1,0,-1)", "SetMatrixElement(6,1,1,1,-1)",
-                                      "SetMatrixElement(6,1,1,2,-1)", "SetMatrixElement(6,1,1,3,-1)"}));
+  EXPECT_EQ(
+      Bus().CallTexts(),
+      (std::vector<std::string>{"SetMatrixElement(6,1,1,0,-1)", "SetMatrixElement(6,1,1,1,-1)",
+                                "SetMatrixElement(6,1,1,2,-1)", "SetMatrixElement(6,1,1,3,-1)"}));
 }
 
 TEST_F(DataItemValues, ReadOnlyItemKeepsItsBlockAndSendsNothing) {
@@ -230,9 +233,9 @@ TEST(DataItemWithoutDevice, EveryAccessRaisesTheMissingDeviceException) {
   TMsBaseData orphan("Orfano");
   const std::string text = "Data: Orfano: missing Device Component";
   const std::function<void()> accesses[] = {
-      [&] { orphan.GetValue(); },         [&] { orphan.GetVectorElement(0); },
-      [&] { orphan.GetField(0); },        [&] { orphan.GetStringValue(); },
-      [&] { orphan.SetValue(1); },        [&] { orphan.GetDetectedDimensionX(); },
+      [&] { orphan.GetValue(); },  [&] { orphan.GetVectorElement(0); },
+      [&] { orphan.GetField(0); }, [&] { orphan.GetStringValue(); },
+      [&] { orphan.SetValue(1); }, [&] { orphan.GetDetectedDimensionX(); },
   };
   for (const auto& access : accesses) {
     try {

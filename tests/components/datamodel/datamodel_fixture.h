@@ -33,7 +33,9 @@ struct TDataModelRig {
   TDataModelRig() {
     List.SetConnection(&Connection);
     List.OnError = [this](TComponent& sender, TMsComponentErrorCode code, int busError,
-                          TAbortMode&) { Errors.push_back({sender.Name(), code, busError}); };
+                          TAbortMode&) {
+      Errors.push_back({sender.Name(), code, busError});
+    };
   }
 
   // The fake bus object behind the connection (loading the library first).

@@ -28,16 +28,17 @@ TEST(ValueCodec, ReadsByteOrderAndSign) {
       {{0x12, 0x34, 0x56, 0x78}, true, false, 0x12345678},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ReadRawValue(c.bytes.data(), static_cast<int>(c.bytes.size()), c.bigEndian,
-                           c.isSigned),
-              c.value);
+    EXPECT_EQ(
+        ReadRawValue(c.bytes.data(), static_cast<int>(c.bytes.size()), c.bigEndian, c.isSigned),
+        c.value);
   }
 }
 
 TEST(ValueCodec, WritesTheLowBytesInByteOrder) {
   std::uint8_t bytes[3] = {};
   WriteRawValue(bytes, 3, true, 0x0A0B0C0D);
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 3), (std::vector<std::uint8_t>{0x0B, 0x0C, 0x0D}));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 3),
+            (std::vector<std::uint8_t>{0x0B, 0x0C, 0x0D}));
   WriteRawValue(bytes, 2, false, -2);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 2), (std::vector<std::uint8_t>{0xFE, 0xFF}));
 }
@@ -54,7 +55,7 @@ TEST(ValueCodec, TruncatesTowardZeroWithinARelativeTolerance) {
       {434.9999, 434},
       {-0.99999, 0},
       {-0.9999999999, -1},  // within 1e-9 of -1
-      {4294967295.0, -1},  // the low 32 bits of the largest unsigned value
+      {4294967295.0, -1},   // the low 32 bits of the largest unsigned value
       {-2147483648.0, std::numeric_limits<std::int32_t>::min()},
   };
   for (const Case& c : cases) {
