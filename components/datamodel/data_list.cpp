@@ -13,7 +13,7 @@ std::string ComponentErrorText(const std::string& name, int code, int busError) 
     return std::to_string(static_cast<signed char>(static_cast<unsigned char>(value)));
   };
   return "Component " + name + " caused an error: code " + asSignedByte(code) + "." +
-         asSignedByte(busError);
+         asSignedByte(busError) + ".";
 }
 
 TKryDataList::TKryDataList(std::string name) : TComponent(std::move(name)) {}
