@@ -119,7 +119,9 @@ bool TFakeBus::SendCommand(unsigned char command, unsigned char* data, int* leng
       Record(krymsbus::mbeRequestRejected);
       return fail();
   }
-  std::memcpy(data, reply.data(), std::min(reply.size(), static_cast<std::size_t>(capacity)));
+  if (!reply.empty()) {
+    std::memcpy(data, reply.data(), std::min(reply.size(), static_cast<std::size_t>(capacity)));
+  }
   if (length != nullptr) *length = static_cast<int>(reply.size());
   return true;
 }

@@ -22,7 +22,7 @@ int FakeBusVersion(krymsbus::TFileVersionData* version) {
 
 void* TInProcessBusLoader::Open(const std::string& absolutePath) {
   Opened.push_back(absolutePath);
-  ++OpenLibraries;
+  ++*OpenLibraries;
   return this;
 }
 
@@ -39,6 +39,6 @@ void* TInProcessBusLoader::Resolve(void*, const char* symbol) {
   return nullptr;
 }
 
-void TInProcessBusLoader::Close(void*) { --OpenLibraries; }
+void TInProcessBusLoader::Close(void*) { --*OpenLibraries; }
 
 }  // namespace reefdesk::test

@@ -17,7 +17,8 @@ class TInProcessBusLoader final : public TBusLibraryLoader {
   void Close(void* library) override;
 
   std::vector<std::string> Opened;  // every path asked for
-  int OpenLibraries = 0;
+  // Libraries open now; shared, so that it can be read after the loader is gone.
+  std::shared_ptr<int> OpenLibraries = std::make_shared<int>(0);
 };
 
 }  // namespace reefdesk::test
