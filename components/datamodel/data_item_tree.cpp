@@ -121,8 +121,6 @@ void TMsBaseData::SetDevice(TMsDevice* device) {
   if (device != nullptr) device->AddData(this);
 }
 
-void TMsBaseData::SetName(const std::string& name) { TComponent::SetName(name); }
-
 TDataInstance* TMsBaseData::GetInstance(int index) {
   if (index < 0 || index >= GetInstanceCount()) return nullptr;
   return &FInstances[static_cast<std::size_t>(index)];

@@ -249,3 +249,57 @@ TEST(DataItemWithoutDevice, EveryAccessRaisesTheMissingDeviceException) {
 
 }  // namespace
 }  // namespace reefdesk::test
+
+namespace reefdesk::test {
+namespace {
+
+TEST(DataItemByteOrder, BigEndianUnitsAreReadAndWrittenMostSignificantFirst) {
+  TDataModelRig rig;
+  TFakeUnit& unit = rig.Bus().AddUnit(1, 256);
+  unit.Properties.BigEndian = 1;
+  unit.Items[4] = TFakeItem::Single(2);
+  unit.Items[4].Memory = {0xFF, 0xFE};
+  TMsDevice* master = rig.MakeDevice("Master", 256);
+  TMsBaseData* word = TDataModelRig::MakeItem(master, "Parola", 4, 2);
+  word->DataSigned = true;
+  rig.ConnectAndRead(master);
+  EXPECT_EQ(word->GetValue(), -2);
+  word->SetValue(258);
+  EXPECT_EQ(unit.Items[4].Memory, (std::vector<std::uint8_t>{0x01, 0x02}));
+}
+
+TEST(DataItemLayout, FieldBeyondTheReportedElementIsOutOfRange) {
+  TDataModelRig rig;
+  TFakeItem& reported = rig.Bus().AddUnit(1, 256).Items[8];
+  reported = TFakeItem::Vector(2, 3);
+  reported.Structured = true;
+  TMsDevice* master = rig.MakeDevice("Master", 256);
+  auto* item = new TMsBaseData("Record", master);
+  item->SetSerialCode(8);
+  item->SetStructure(true);
+  item->GetStructureData()->Add()->SetDataType(dtTwoBytes);
+  item->GetStructureData()->Add()->SetDataType(dtFourBytes);  // the program expects 6 bytes
+  item->SetAutoDetectData(true);
+  rig.ConnectAndRead(master);
+  ASSERT_EQ(item->GetDataSize(), 3);
+  EXPECT_EQ(item->GetVectorField(1, 1), 0);
+  item->SetVectorField(1, 1, 5);
+  EXPECT_EQ(rig.Errors, (std::vector<TRecordedError>(2, {"Record", mceIndexOutOfRange, 0})));
+  EXPECT_TRUE(rig.Bus().Calls.empty());
+}
+
+TEST(DataItemMissingFileData, SettersInTheHandlerWriteThrough) {
+  TDataModelRig rig;
+  rig.Bus().AddUnit(1, 256).Items[2] = TFakeItem::Single(1);
+  TMsDevice* master = rig.MakeDevice("Master", 256);
+  TMsBaseData* item = TDataModelRig::MakeItem(master, "Lingua", 2, 1);
+  rig.ConnectAndRead(master);
+  item->OnMissingFileData = [](TMsBaseData& data) { data.SetValue(3); };
+  master->SetLoadingFromFile(true);
+  item->DoMissingDataNode();
+  EXPECT_TRUE(master->GetLoadingFromFile());
+  EXPECT_EQ(rig.Bus().CallTexts(), std::vector<std::string>{"SetData(2,1,-1)"});
+}
+
+}  // namespace
+}  // namespace reefdesk::test

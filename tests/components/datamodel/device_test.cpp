@@ -273,3 +273,68 @@ TEST_F(Devices, FirmwareDownloadIsForwardedAndRefusedWithoutConnection) {
 
 }  // namespace
 }  // namespace reefdesk::test
+
+namespace reefdesk::test {
+namespace {
+
+struct TRefresh {
+  std::string Sender;
+  int Operation, Param1, Param2;
+  bool operator==(const TRefresh&) const = default;
+};
+
+class DeviceReading : public DataModelTest {
+ protected:
+  void SetUp() override {
+    for (int address : {1, 2}) {
+      TFakeUnit& unit = Bus().AddUnit(address, 258);
+      unit.Items[1] = TFakeItem::Single(2);
+      unit.Items[2] = TFakeItem::Vector(3, 1);
+    }
+    Sensor = MakeDevice("Sensore", 258);
+    MakeItem(Sensor, "Valore", 1, 2);
+    MakeItem(Sensor, "Nomi", 2, 1, 3);
+    ConnectBus();
+    ASSERT_TRUE(Sensor->Connect());
+    Sensor->SetSelectedDevice(0);
+    List.OnRefresh = [this](TComponent& sender, TRefreshOperation operation, int p1, int p2) {
+      Refreshes.push_back({sender.Name(), operation, p1, p2});
+    };
+    Bus().ClearLog();
+  }
+  TMsDevice* Sensor = nullptr;
+  std::vector<TRefresh> Refreshes;
+};
+
+TEST_F(DeviceReading, ReadOfAllInstancesReportsItsProgress) {
+  EXPECT_TRUE(Sensor->LoadAllDeviceData());
+  EXPECT_EQ(Refreshes, (std::vector<TRefresh>{{"Sensore", roDeviceReadStart, 10, 2},
+                                              {"Sensore", roInstanceReadStart, 5, 0},
+                                              {"Valore", roDataRead, 2, 0},
+                                              {"Nomi", roDataRead, 3, 0},
+                                              {"Sensore", roInstanceReadEnd, 0, 0},
+                                              {"Sensore", roInstanceReadStart, 5, 1},
+                                              {"Valore", roDataRead, 2, 0},
+                                              {"Nomi", roDataRead, 3, 0},
+                                              {"Sensore", roInstanceReadEnd, 0, 1},
+                                              {"Sensore", roDeviceReadEnd, 0, 0}}));
+  EXPECT_EQ(Sensor->GetSelectedDevice(), 0);
+  EXPECT_TRUE(Sensor->GetDataRead());
+}
+
+TEST_F(DeviceReading, AbortModeTwoSkipsTheRestOfTheInstance) {
+  Bus().FailNext("GetData", krymsbus::mbeNothingReceived);  // the first unit's first item
+  List.OnError = [&](TComponent& sender, TMsComponentErrorCode code, int busError,
+                     TAbortMode& abort) {
+    Errors.push_back({sender.Name(), code, busError});
+    abort = 2;
+  };
+  EXPECT_TRUE(Sensor->LoadAllDeviceData());
+  std::vector<int> addresses;
+  for (const TFakeCall& call : Bus().Calls) addresses.push_back(call.Address);
+  EXPECT_EQ(addresses, (std::vector<int>{1, 2, 2}));
+  EXPECT_EQ(Errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace reefdesk::test

@@ -79,7 +79,6 @@ class TMsBaseData : public TComponent {
   TMsDevice* GetDevice() const { return FDevice; }
   // Leaves the old device's item list and joins the new one's.
   void SetDevice(TMsDevice* device);
-  void SetName(const std::string& name) override;
 
   // ---- Run-time state ---------------------------------------------------
   TDataKind GetDataKind() const { return FDataKind; }
