@@ -64,16 +64,17 @@ void TMsBaseData::WriteText(TTextPlace place, const std::string& text, int field
   }
   FDevice->UpdateSelectedDevice();
   if (DoBeforeSetData()) return;
-  if (SendText(place, start, element, row)) {
+  // The element was found before the re-selection, which may leave none selected.
+  if (SendText(place, start, room, field, element, row)) {
     DoSetData();
   } else {
     DoError(mceWriteFailed, FConnection->GetLastError());
   }
 }
 
-bool TMsBaseData::SendText(TTextPlace place, std::uint8_t* start, int element, int row) {
+bool TMsBaseData::SendText(TTextPlace place, std::uint8_t* start, int columns, int field,
+                           int element, int row) {
   const auto code = static_cast<unsigned>(FSerialCode);
-  const int columns = SelectedRecord()->DimX;
   switch (place) {
     case TTextPlace::Vector:
       if (columns * FDataSize > TransferLimit() || SingleElementAccess) {
@@ -96,7 +97,8 @@ bool TMsBaseData::SendText(TTextPlace place, std::uint8_t* start, int element, i
     case TTextPlace::Field:
       break;
   }
-  return WriteElement(GetMemoryPointer(element, row), FDataSize, element, row, Selector());
+  const int fieldOffset = FStructureData->GetItem(field)->GetItemOffset();
+  return WriteElement(start - fieldOffset, FDataSize, element, row, Selector());
 }
 
 std::string TMsBaseData::GetStringValue() { return ReadText(TTextPlace::Vector, -1, 0, -1); }

@@ -2,6 +2,7 @@
 // addressing, checks, texts and the immediate write with its guards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -299,6 +300,40 @@ TEST(DataItemMissingFileData, SettersInTheHandlerWriteThrough) {
   item->DoMissingDataNode();
   EXPECT_TRUE(master->GetLoadingFromFile());
   EXPECT_EQ(rig.Bus().CallTexts(), std::vector<std::string>{"SetData(2,1,-1)"});
+}
+
+}  // namespace
+}  // namespace reefdesk::test
+
+namespace reefdesk::test {
+namespace {
+
+TEST(DataItemTextField, ReadsUpToTheZeroByteAndWritesTheWholeElement) {
+  TDataModelRig rig;
+  TFakeItem& names = rig.Bus().AddUnit(1, 256).Items[4];
+  names = TFakeItem::Vector(2, 24);
+  std::copy_n("abc", 3, names.Memory.begin());
+  std::fill_n(names.Memory.begin() + 24, 22, 'z');
+  TMsDevice* master = rig.MakeDevice("Master", 256);
+  TMsBaseData* item = TDataModelRig::MakeItem(master, "NomiDispositivi", 4, 1, 2);
+  item->SetStructure(true);
+  TStructureItem* name = item->GetStructureData()->Add();
+  name->SetDataType(dtString);
+  name->SetArrayElements(22);
+  item->GetStructureData()->Add();  // Indirizzo
+  item->GetStructureData()->Add();  // Elemento
+  rig.ConnectAndRead(master);
+  EXPECT_EQ(item->GetStringInStruct(0, 0, -1), "abc");
+  EXPECT_EQ(item->GetStringInStruct(0, 1, -1), std::string(22, 'z'));
+  item->SetVectorField(1, 1, 7);
+  rig.Bus().ClearLog();
+  item->SetStringInStruct("Sump", 0, 1, -1);
+  EXPECT_EQ(rig.Bus().CallTexts(), std::vector<std::string>{"SetVectorElement(4,24,1,255)"});
+  std::vector<std::uint8_t> expected(24, 0);
+  std::copy_n("Sump", 4, expected.begin());
+  expected[22] = 7;
+  EXPECT_EQ(std::vector<std::uint8_t>(names.Memory.begin() + 24, names.Memory.end()), expected);
+  EXPECT_TRUE(rig.Errors.empty());
 }
 
 }  // namespace

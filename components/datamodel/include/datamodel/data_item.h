@@ -201,7 +201,9 @@ class TMsBaseData : public TComponent {
                           int& room);
   std::string ReadText(TTextPlace place, int field, int element, int row);
   void WriteText(TTextPlace place, const std::string& text, int field, int element, int row);
-  bool SendText(TTextPlace place, std::uint8_t* start, int element, int row);
+  // columns: the vector length or row length of the text's record.
+  bool SendText(TTextPlace place, std::uint8_t* start, int columns, int field, int element,
+                int row);
   // Command 4: reply receives the descriptor (20 bytes) in place of the request.
   bool SendDescriptorRequest(bool wideIndex, std::uint8_t* reply);
   // Sizes record from the descriptor of the bus library's current unit;
