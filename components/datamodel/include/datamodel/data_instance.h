@@ -1,0 +1,21 @@
+// One unit's copy of a data item's values.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace reefdesk {
+
+struct TDataInstance {
+  // DimX x DimY elements, row after row; empty while no block is allocated.
+  std::vector<std::uint8_t> Block;
+  int DimX = 0;
+  int DimY = 0;
+  bool BigEndian = false;  // most significant byte first
+  bool Defined = false;    // the item exists on this unit
+  bool Loaded = false;     // the block holds values read from the unit or a file
+
+  bool HasBlock() const { return !Block.empty(); }
+};
+
+}  // namespace reefdesk
