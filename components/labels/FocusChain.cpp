@@ -18,3 +18,7 @@ QWidget* FindFocusTarget(QWidget* reference, ChainDirection direction) {
   }
   return nullptr;
 }
+
+bool MovesBetweenControls(const QFocusEvent* event) {
+  return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFocusEvent>
 #include <QWidget>
 
 // A control that names the controls the focus moves to from it (with the
@@ -22,3 +23,7 @@ bool CanTakeFocus(const QWidget* widget);
 // from its own next (previous) control. None when the chain ends, leads to a
 // control that is no link, or comes back to a control already seen.
 QWidget* FindFocusTarget(QWidget* reference, ChainDirection direction);
+
+// True when a focus change moves between controls: not when a popup of the
+// control itself opens, nor when another window comes to the front.
+bool MovesBetweenControls(const QFocusEvent* event);

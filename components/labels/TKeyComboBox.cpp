@@ -32,12 +32,6 @@ bool IsReturn(const QKeyEvent* event) {
   return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-// Focus changes caused by the list's own window or by another window coming
-// to the front are not entering or leaving the control.
-bool MovesBetweenControls(const QFocusEvent* event) {
-  return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
-}
-
 }  // namespace
 
 TKeyComboBox::TKeyComboBox(QWidget* parent) : QComboBox(parent) {
