@@ -12,18 +12,6 @@
 
 namespace {
 
-Qt::Alignment EditAlignment(TAlignment alignment) {
-  switch (alignment) {
-    case taRightJustify:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
 bool IsReturn(const QKeyEvent* event) {
   return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
@@ -33,7 +21,7 @@ bool IsReturn(const QKeyEvent* event) {
 TNumericEditEx::TNumericEditEx(QWidget* parent) : QLineEdit(parent) {
   label_ = new TChildLabel(this);
   setText(QStringLiteral("0"));
-  setAlignment(EditAlignment(alignment_));
+  setAlignment(ToQtAlignment(alignment_));
   resize(64, sizeHint().height());
   // Every change the user makes to the text (Delete, a paste from the menu)
   // leaves it to be taken over or restored, not only typed characters.
@@ -94,7 +82,7 @@ void TNumericEditEx::SetLimit(int which, double x) {
 
 void TNumericEditEx::SetAlignment(TAlignment alignment) {
   alignment_ = alignment;
-  setAlignment(EditAlignment(alignment));
+  setAlignment(ToQtAlignment(alignment));
 }
 
 void TNumericEditEx::SetLabelPresent(bool present) {

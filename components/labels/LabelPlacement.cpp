@@ -35,3 +35,15 @@ QPoint PlaceLabel(const QRect& control, QSize label, TLabelPosition position, in
   if (alignment == taCenter) left = beside ? left - w / 2 : left + (W - w) / 2;
   return {left, top};
 }
+
+Qt::Alignment ToQtAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case taLeftJustify:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}

@@ -5,26 +5,10 @@
 #include <QEvent>
 #include <QMouseEvent>
 
-namespace {
-
-Qt::Alignment TextAlignment(TAlignment alignment) {
-  switch (alignment) {
-    case taRightJustify:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case taLeftJustify:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-}  // namespace
-
 TChildLabel::TChildLabel(QWidget* owner)
     : QLabel(owner ? owner->parentWidget() : nullptr), owner_(owner) {
   setObjectName(QStringLiteral("ChildLabel"));
-  setAlignment(TextAlignment(alignment_));
+  setAlignment(ToQtAlignment(alignment_));
   if (owner) {
     setText(owner->objectName());
     setEnabled(owner->isEnabled());
@@ -47,7 +31,7 @@ void TChildLabel::SetLabelSpacing(int spacing) {
 
 void TChildLabel::SetLabelAlignment(TAlignment alignment) {
   alignment_ = alignment;
-  setAlignment(TextAlignment(alignment));
+  setAlignment(ToQtAlignment(alignment));
   Place();
 }
 
