@@ -31,6 +31,10 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
 
 }  // namespace
 
+LineSeriesExModel::~LineSeriesExModel() {
+  if (chart_) chart_->RemoveSeries(*this);
+}
+
 double LineSeriesExModel::DiffBetweenValues(double a, double b) { return std::fabs(a - b); }
 
 void LineSeriesExModel::Repaint() {

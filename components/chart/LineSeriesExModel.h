@@ -34,6 +34,7 @@ class LineSeriesExModel {
   using AfterAddHandler = std::function<void(LineSeriesExModel& sender, int valueIndex)>;
 
   LineSeriesExModel() = default;
+  ~LineSeriesExModel();
   LineSeriesExModel(const LineSeriesExModel&) = delete;
   LineSeriesExModel& operator=(const LineSeriesExModel&) = delete;
 
