@@ -104,7 +104,7 @@ void ScriptedUnits::OnFrame(const Bytes& plain) {
 void ScriptedUnits::AnswerEnumeration(const Bytes& parameters) {
   if (parameters.empty()) return;
   const auto found = units_.find(parameters[0]);
-  if (found == units_.end()) return;
+  if (found == units_.end() || !found->second.answersCalls) return;
   const PeerUnit& unit = found->second;
   const std::uint8_t idLow = unit.deviceId & 0xFF;
   const std::uint8_t idHigh = unit.deviceId >> 8;

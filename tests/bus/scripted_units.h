@@ -40,6 +40,7 @@ struct PeerUnit {
   std::uint8_t flags = 0;                // enumeration answer flags
   std::optional<std::uint8_t> echoByte;  // sent when flags bit 7 is set
   bool echoes = false;                   // writes back each byte of a frame to it
+  bool answersCalls = true;              // answers the enumeration call and the probe
   Bytes info{3, 0x01, 0x01, 16, 2, 7};   // device information: class, model, minor, hw, major
   std::uint8_t key = 0;
   bool session = false;
