@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""Writes tools/unitsim/fixtures/full-system.json: a whole controller system
+with every data item of every unit kind, holding values that agree with each
+other (the controller's definition tables point at the simulated addresses).
+
+Usage: scripts/make-unitsim-fixture.py [OUTPUT]
+"""
+import json
+import pathlib
+import sys
+
+SLAVE_COUNT = 20   # elements of IdentificativiSlave: addresses 0..19 are slaves
+FREE = 255         # address of a definition entry without a unit
+CONTROLLER = 238   # the controller sits above the slave range
+
+POWER_UNITS = [(0, 8), (1, 8), (2, 6), (3, 4)]   # (address, outputs)
+SENSOR_UNITS = {4: [0, 1, 3, 4], 5: [2, 5, 7, 6]}  # address -> probe kinds
+# Raw readings per probe kind: 25.3 degC, pH 8.12, 350 mV, 950 uS/cm,
+# 120 mm, level input 2, digital 1, 52.00 mS/cm.
+READINGS = {0: 253, 1: 812, 3: 350, 4: 95, 2: 120, 5: 2, 7: 1, 6: 5200}
+DOSING_PUMP = 6
+DIMMABLE_LIGHTS = [7, 8]
+DIMMABLE_PUMP = 9
+ETHERNET = 18
+SMS = 19
+PUMPS = 4
+LIGHT_CHANNELS = 4
+LIGHT_MOONS = 2
+DIMMED_PUMPS = 4
+
+
+def item(name, code, size, shape="vector", columns=1, rows=1, signed=False, **content):
+    entry = {"name": name, "code": code, "size": size, "shape": shape}
+    if shape != "single":
+        entry["columns"] = columns
+    if shape == "matrix":
+        entry["rows"] = rows
+    if signed:
+        entry["signed"] = True
+    if "fields" in content:
+        entry["structure"] = True
+    entry.update(content)
+    return entry
+
+
+def single(name, code, size, value, signed=False):
+    return item(name, code, size, "single", signed=signed, values=[value])
+
+
+def records(name, code, fields, columns, rows, shape="vector", signed=False):
+    return item(name, code, sum(fields), shape, columns, signed=signed, fields=fields,
+                records=rows)
+
+
+def text(name, code, size, columns, value):
+    return item(name, code, size, "vector", columns, text=value)
+
+
+def free_entries(rows, count, blank):
+    return rows + [blank] * (count - len(rows))
+
+
+def unit(name, address, device_id, model, version, items, **extra):
+    entry = {"name": name, "address": address, "deviceId": device_id, "model": model,
+             "deviceClass": 0, "version": version, "hardwareRevision": 1,
+             "bootLoader": {"status": 1, "hardwareKind": (model - 256) << 4,
+                            "version": [1, 2], "nextVersion": [version[0], version[1] + 1]},
+             "items": items}
+    entry.update(extra)
+    return entry
+
+
+def sensor_entries():
+    entries = []
+    for address, kinds in SENSOR_UNITS.items():
+        for probe, kind in enumerate(kinds):
+            entries.append([kind, address, probe])
+    return entries
+
+
+def names():
+    rows = [["Controller", CONTROLLER, 0]]
+    rows += [[f"Power unit {i + 1}", address, 0] for i, (address, _) in enumerate(POWER_UNITS)]
+    rows += [["Sensors A", 4, 0], ["Sensors B", 5, 0]]
+    labels = {0: "Temperature", 1: "pH", 3: "Redox", 4: "Conductivity", 2: "Level",
+              5: "Level switch", 7: "Door", 6: "Salinity"}
+    for address, kinds in SENSOR_UNITS.items():
+        rows += [[labels[kind], address, probe] for probe, kind in enumerate(kinds)]
+    rows += [["Dosing pumps", DOSING_PUMP, 0], ["Light left", 7, 0], ["Light right", 8, 0],
+             ["Stream pumps", DIMMABLE_PUMP, 0], ["Network", ETHERNET, 0], ["Phone", SMS, 0]]
+    return free_entries(rows, 32, ["-", FREE, 0])
+
+
+def controller():
+    slave_ids = [FREE] * SLAVE_COUNT
+    for address, _ in POWER_UNITS:
+        slave_ids[address] = 1
+    for address in SENSOR_UNITS:
+        slave_ids[address] = 2
+    slave_ids[DOSING_PUMP] = 3
+    slave_ids[SMS] = 4
+    for address in DIMMABLE_LIGHTS:
+        slave_ids[address] = 5
+    slave_ids[ETHERNET] = 6
+    slave_ids[DIMMABLE_PUMP] = 7
+    sensors = sensor_entries()
+    readings = [READINGS[kind] & 0xFF for kind, _, _ in sensors] + [0] * (16 - len(sensors))
+    alarms = [[1 if kind == 0 else 0, 240, 270] for kind, _, _ in sensors]
+    items = [
+        single("TempoScroll", 0, 1, 5),
+        records("Agenda", 1, [2, 2, 2], 16, [[9131, 600, 0], [9132, 1200, 7]]),
+        item("IdentificativiSlave", 2, 1, columns=SLAVE_COUNT, values=slave_ids),
+        records("MessaggiAgendaStruct", 3, [22], 16, [["Change filter"], ["Feed corals"]]),
+        records("NomiDispositivi", 4, [22, 1, 1], 32, names()),
+        single("StringhePerLingua", 6, 2, 1200),
+        single("LinguaAttuale", 7, 1, 1),
+        item("PuntatoriLingue", 8, 1, columns=8, values=[0, 1, 2, FREE, FREE, FREE, FREE, FREE]),
+        item("CharSet", 9, 1, columns=8, values=[0, 0, 0, 0, 0, 0, 0, 0]),
+        records("DefinizioneCiabatte", 10, [1, 1, 1], 8,
+                free_entries([[n, a, 0] for a, n in POWER_UNITS], 8, [0, FREE, 0])),
+        records("DefinizioneSensori", 11, [1, 1, 1], 16,
+                free_entries(sensors, 16, [FREE, FREE, FREE])),
+        single("SemicicloMareaM", 12, 2, 360),
+        single("OffsetMareaM", 13, 2, 0),
+        single("TempoAccensioneEstivoM", 14, 1, 30),
+        single("TempoOffBlackOutM", 15, 2, 600),
+        single("TempoPerBlackOut", 16, 2, 60),
+        item("UsciteManuale", 17, 1, "matrix", 2, 8, values=[0] * 16),
+        item("StatoUsciteManuale", 18, 1, "matrix", 2, 8, values=[0] * 16),
+        single("DispositivoTimer", 19, 1, POWER_UNITS[0][0]),
+        records("AllarmeSensore", 20, [1, 2, 2], 16, alarms),
+        records("ProgrammiUscite", 21, [1, 2, 1, 1, 2], 16, [[0, 255, 5, 5, 0x4000 | 30]]),
+        records("UsciteProgrammiSensori", 22, [1, 1], 32, [[0, 0x02]]),
+        item("CurveRiferimenti", 23, 1, columns=24, values=[25] * 24),
+        item("UnitaMisuraSensore", 24, 1, columns=16, values=[0] * 16),
+        item("OreCampionamento", 25, 1, columns=9, values=[1, 1, 1, 1, 2, 0, 2, 0, 0]),
+        single("DutyContrastoLCD", 26, 1, 40),
+        single("DutyLuminositaLCD", 27, 1, 80),
+        single("GestioneDisplay", 28, 1, 0),
+        records("DefinizionePompe", 29, [1, 1, 1], 4,
+                free_entries([[PUMPS, DOSING_PUMP, 0]], 4, [0, FREE, 0])),
+        item("PinBloccoTastiera", 30, 1, columns=4, values=[1, 2, 3, 4]),
+        # Key words: bits 13-15 the type, bits 0-12 the time in seconds.
+        item("ShortCutTasti", 31, 2, columns=4, values=[0x2384, 0x2000 | 600, 0, 0]),
+        records("UsciteShortCut", 32, [1, 1], 4, [[0, 0x01], [0, 0x02]]),
+        item("NomeShortCut", 33, 1, "matrix", 16, 4, text="Feed"),
+        records("ProgrammiBlackOut", 34, [2, 2, 1], 8, [[60, 600, 0x01], [60, 300, 0x02]]),
+        item("ContatoriBlackOut", 35, 1, columns=4, values=[0, 0, 0, 0]),
+        item("IdentificativiLingue", 36, 1, columns=8, values=[1, 2, 3, 0, 0, 0, 0, 0]),
+        records("DefinizioneModuloSMS", 37, [1, 1, 1], 1, [[0, SMS, 0]], shape="single"),
+        item("SensoriPerAllarmeSMS", 38, 1, columns=16, values=[1] * len(sensors)),
+        records("DefinizioneDimmerLuce", 39, [1, 1, 1], 4,
+                free_entries([[LIGHT_CHANNELS, a, 0] for a in DIMMABLE_LIGHTS], 4, [0, FREE, 0])),
+        records("DefinizioneModuloEthernet", 40, [1, 1, 1], 1, [[0, ETHERNET, 0]], shape="single"),
+        records("ShortCutTastiNEW", 42, [1, 2], 4, [[1, 900], [1, 600]]),
+        item("TempoProgrammiComplessi", 43, 1, columns=8, values=[0] * 8),
+        records("RelazioniProgrammiComplessi", 44, [1, 1, 1, 2, 2, 1, 2], 16, []),
+        records("UsciteProgrammiComplessi", 45, [1, 1, 1], 16, []),
+        records("PompeProgrammiComplessi", 46, [1, 1, 1, 2, 2], 8, []),
+        item("TipiSensoriPerMail", 48, 1, columns=9, values=[1, 1, 0, 1, 1, 0, 1, 0, 0]),
+        item("ContatoriAttivazioneXY", 51, 1, columns=8, values=[0] * 8),
+        item("ContatoriDosaggiXY", 52, 1, columns=8, values=[0] * 8),
+        item("ValoriSensoriLetti", 53, 1, columns=16, values=readings),
+        records("DebugBatteria", 54, [1, 2], 1, [[33, 980]]),
+        single("LanguageVersion", 55, 2, 0x0102),
+        records("TempoValiditaXY", 56, [2, 2], 8, []),
+        item("NomiSequenze", 57, 1, "matrix", 16, 8, text="Morning"),
+        records("DefinizioneSequenze", 58, [1, 1, 1, 1, 2], 32, [[0, 1, 0, 1, 100]]),
+        single("CurrentSequence", 59, 1, 0),
+        records("PresaLuce", 60, [1, 1], 4, [[0, 0], [1, 0], [FREE, FREE], [FREE, FREE]]),
+        item("LuneLuceAbilitate", 61, 1, columns=4, values=[1, 1, 0, 0]),
+        records("DefinizioneDimmerPompe", 62, [1, 1, 1], 4,
+                free_entries([[DIMMED_PUMPS, DIMMABLE_PUMP, 0]], 4, [0, FREE, 0])),
+        item("TempoAttesa", 63, 1, columns=8, values=[0] * 8),
+        item("DimmerLuceManuale", 64, 1, "matrix", LIGHT_CHANNELS + LIGHT_MOONS, 4,
+             values=[0] * 24),
+        item("DimmerPompeManuale", 65, 1, "matrix", DIMMED_PUMPS, 4, values=[0] * 16),
+        records("DimmerXYTastiFunzione", 66, [1, 1, 1, 1], 16, []),
+        item("UsciteDimmerLuceONOFF", 67, 1, columns=4, values=[0] * 4),
+    ]
+    return unit("Controller", CONTROLLER, 0x1001, 256, [7, 16], items, runsBus=True,
+                echoByte=True, wideIndex=True, programVersions=[[0, 1]])
+
+
+def power_unit(index, address, outputs):
+    states = [0x80 if i % 2 == 0 else 0 for i in range(outputs)]
+    items = [
+        single("NUscite", 0, 1, outputs),
+        item("StatoUscite", 1, 1, columns=outputs, values=states),
+        single("SemicicloMareaC", 2, 2, 360),
+        records("UsciteEffettoMarea", 3, [1, 1], 4, [[0x01, 0x02]]),
+        records("ProgrammiOrari", 4, [1, 2, 2, 1, 2, 2], 16,
+                [[0, 8 * 60, 20 * 60, 0x7F, 0, 0], [1, 9 * 60, 21 * 60, 0x7F, 0, 0]]),
+        item("StatoUsciteC", 5, 1, columns=outputs, values=states),
+        single("OffsetMareaC", 6, 2, 0),
+        single("TempoAccensioneEstivoC", 7, 1, 30),
+        item("UsciteEstivo", 8, 1, columns=outputs, values=[0] * outputs),
+        item("UsciteBlackOut", 9, 1, columns=outputs, values=[0] * outputs),
+        single("TempoOffBlackOutC", 10, 2, 600),
+        item("StatoUsciteEstivo", 11, 1, columns=outputs, values=[0] * outputs),
+        item("StatoUsciteBlackOut", 12, 1, columns=outputs, values=[0] * outputs),
+        item("UsciteInBlackOut", 13, 1, columns=outputs, values=[0] * outputs),
+        records("ProgrammiEffettoOnda", 14, [1, 2, 2, 1, 2, 2, 2, 1, 1], 4, []),
+    ]
+    extra = {"echoByte": True, "echo": index == 0}
+    return unit(f"Power unit {index + 1}", address, 0x2001 + index, 257, [3, 2], items, **extra)
+
+
+def sensor_unit(index, address, kinds):
+    probes = len(kinds)
+    items = [
+        item("ValoreSensore", 0, 2, columns=probes, signed=True,
+             values=[READINGS[kind] for kind in kinds]),
+        item("TipoSonde", 1, 1, columns=probes, values=kinds),
+        records("IstantiCampionamento", 2, [3, 2, 2], probes, [[43200, 9131, 5]] * probes),
+        item("IntervalloTraCampionamenti", 3, 3, columns=probes, values=[3600] * probes),
+        item("Filtraggio", 4, 1, columns=probes, values=[4] * probes),
+        item("TempoCampionamento", 5, 2, columns=probes, values=[1] * probes),
+        item("StatoDigitale", 6, 1, columns=probes,
+             values=[READINGS[kind] if kind in (5, 7, 8) else 0 for kind in kinds]),
+        item("TempDensita", 9, 2, columns=probes, signed=True, values=[250] * probes),
+        item("Misura1", 10, 1, columns=96, values=[100 + i % 20 for i in range(96)]),
+        item("Misura2", 11, 1, columns=96, values=[50 + i % 10 for i in range(96)]),
+    ]
+    return unit(f"Sensors {'AB'[index]}", address, 0x3001 + index, 258, [2, 9], items,
+                bigEndian=index == 1)
+
+
+def dosing_pump():
+    items = [
+        single("NumeroPompe", 0, 1, PUMPS),
+        item("DoseManuale", 1, 1, columns=PUMPS, values=[5, 5, 10, 0]),
+        records("TempoAgitazione", 2, [2, 2], PUMPS, [[10, 30]] * PUMPS),
+        item("ValoreCalibrazione", 3, 1, columns=PUMPS, values=[100] * PUMPS),
+        records("ProgrammiPompe", 4, [1, 2, 2, 2, 2, 2], 16,
+                [[0, 5, 9131, 36000, 1, 0], [1, 10, 9131, 72000, 1, 0]]),
+        item("StatoPompa", 5, 1, columns=PUMPS, values=[0] * PUMPS),
+        item("MaxMillilitri", 6, 1, columns=PUMPS, values=[200] * PUMPS),
+        records("ConfigDosatore", 7, [1, 2, 2], 1, [[0, 600, 60]], shape="single"),
+        item("SecondiAgitazioneManuale", 8, 1, columns=PUMPS, values=[10] * PUMPS),
+        item("AbilitazionePompe", 9, 1, columns=PUMPS, values=[1, 1, 1, 0]),
+    ]
+    return unit("Dosing pumps", DOSING_PUMP, 0x4001, 259, [1, 8], items)
+
+
+def sms_module():
+    items = [
+        records("StatoSMS", 0, [1, 1, 1, 1, 1], 1, [[0, 0, 0, 18, 90]]),
+        records("SimPIN", 1, [7], 1, [["1234"]]),
+        records("NumeroCentroMessaggi", 2, [21], 1, [["+390000000000"]]),
+        records("DestinatariSMS", 3, [21], 5, [["+390000000001"]]),
+        records("BandaGSM", 4, [1], 1, [[2]]),
+        item("PuntatoriStringhe", 5, 1, columns=260, values=[i % 256 for i in range(260)]),
+        single("StringhPerLingua", 6, 2, 260),
+        single("LinguaCorrente", 7, 1, 1),
+        item("PuntatoriLingua", 8, 2, columns=8, values=[0, 260, 520, 0, 0, 0, 0, 0]),
+        item("DatoCharset", 9, 1, columns=64, values=[0] * 64),
+        single("MaxNumeroLingue", 10, 1, 8),
+        single("NumeroLingue", 11, 1, 3),
+        records("SimPUK", 12, [9], 1, [["12345678"]]),
+        item("VersioneMemoria", 13, 2, columns=2, values=[1, 2]),
+        records("NumeroTelefono", 14, [21], 1, [["+390000000009"]]),
+        item("DatoErrorMessaggioContr", 15, 1, columns=200, values=[0] * 200),
+        item("IDLastSMS", 16, 1, columns=1, values=[0]),
+        records("SimID", 17, [25], 1, [["8939000000000000000"]]),
+        item("VersioneSiemens", 18, 1, columns=8, text="REV 3.0"),
+        item("OperatoreTel", 19, 1, columns=16, text="Operator"),
+        records("ParametriErrGSM", 20, [2, 2, 2, 1, 1], 1, [[12, 10, 3, 0, 0]]),
+        item("LivelloBatteria", 21, 2, columns=1, signed=True, values=[90]),
+    ]
+    return unit("Phone", SMS, 0x5001, 260, [2, 1], items,
+                memories=[{"type": 192, "size": 32768, "hex": "ACCA"}])
+
+
+def dimmable_light(index, address):
+    channels = [[40 + 10 * c, 1] for c in range(LIGHT_CHANNELS)]
+    items = [
+        records("StatoCanaleDimmerLuce", 0, [1, 1], LIGHT_CHANNELS, channels),
+        records("NumeroUsciteDimmerLuce", 1, [1, 1, 1], 1,
+                [[LIGHT_CHANNELS, LIGHT_MOONS, 0]], shape="single"),
+        item("CanaleManualeDimmerLuce", 2, 1, columns=LIGHT_CHANNELS, values=[0] * LIGHT_CHANNELS),
+        records("ProgrammiCanaleDimmerLuce", 3, [3] * 20, LIGHT_CHANNELS, []),
+        item("LunaAbilitaDimmerLuce", 4, 1, columns=LIGHT_MOONS, values=[1, 0]),
+        item("LunaOffsetDimmerLuce", 5, 2, columns=LIGHT_MOONS, values=[0, 0]),
+        records("StatoLunaDimmerLuce", 6, [1, 1], LIGHT_MOONS, [[5, 1], [0, 0]]),
+        item("LunaManualeDimmerLuce", 7, 1, columns=LIGHT_MOONS, values=[0, 0]),
+        single("MezzogiornoDimmerLuce", 8, 2, 13 * 60),
+        records("ProgrammiCanaleSempliciDimmerLuce", 9, [1, 2, 2, 2, 2], 1,
+                [[1, 10 * 60, 60, 480, 60]], shape="single"),
+        single("VelocitaVentolaDimmerLuce", 10, 1, 50),
+        records("LunaManualeTimerDimmerLuce", 11, [1, 2, 2], LIGHT_MOONS, []),
+    ]
+    return unit(f"Light {'LR'[index]}", address, 0x7001 + index, 261, [1, 3], items)
+
+
+def ethernet_module():
+    items = [
+        single("Flags", 0, 1, 1),
+        item("MACAddress", 1, 1, columns=6, values=[0x02, 0x00, 0x5E, 0x10, 0x00, 0x18]),
+        item("IPAddress", 2, 1, columns=4, values=[192, 168, 1, 50]),
+        item("IPSubnetMask", 3, 1, columns=4, values=[255, 255, 255, 0]),
+        item("IPGateway", 4, 1, columns=4, values=[192, 168, 1, 1]),
+        item("IPSMTP", 5, 1, columns=4, values=[192, 168, 1, 2]),
+        single("ReservedEEPages", 6, 1, 1),
+        item("FileSystemVersion", 7, 2, columns=2, values=[1, 4]),
+        item("WEBPassword", 8, 1, columns=32, text="reef"),
+        single("EthernetPort", 9, 2, 80),
+        single("FileSystemStartPage", 10, 2, 64),
+        records("PeriodicMailData", 11, [2, 2, 2], 1, [[9131, 14400, 1]], shape="single"),
+        single("TestMailStatus", 12, 1, 0),
+        item("IPSNTP", 13, 1, columns=4, values=[192, 168, 1, 3]),
+        records("UtcTimeOffsetTable", 14, [1, 4], 8, [[1, 0]]),
+        single("SMTPPort", 15, 2, 25),
+    ]
+    return unit("Network", ETHERNET, 0x6001, 262, [1, 5], items,
+                flash={"chips": 2, "pagesPerChip": 2048, "pageSize": 264, "memoryType": 1})
+
+
+def dimmable_pump():
+    program = [0, 0, 1, 8 * 60, 20 * 60, 0x7F] + [i * 60 for i in range(1, 13)] + [30 + i for i in range(12)]
+    items = [
+        records("StatoDimmerPompe", 0, [1, 1], DIMMED_PUMPS, [[60, 1]] * DIMMED_PUMPS),
+        records("ProgrammiDimmerPompe", 1, [1, 1, 1, 2, 2, 1] + [2] * 12 + [1] * 12, DIMMED_PUMPS,
+                [program]),
+        item("DimmerPompaManuale", 2, 1, columns=DIMMED_PUMPS, values=[0] * DIMMED_PUMPS),
+        records("AttributiDimmerPompe", 3, [1, 1, 1], 1, [[10, 100, 12]], shape="single"),
+        records("ProgrammiSempliciDimmerPompe", 4, [1, 2, 2, 1, 1], DIMMED_PUMPS,
+                [[0, 8 * 60, 20 * 60, 0x7F, 60]]),
+        records("DescrizioneErroreDimmerPompe", 5, [20], 1, [["No error"]]),
+    ]
+    return unit("Stream pumps", DIMMABLE_PUMP, 0x8001, 263, [1, 2], items)
+
+
+def system():
+    units = [controller()]
+    units += [power_unit(i, a, n) for i, (a, n) in enumerate(POWER_UNITS)]
+    units += [sensor_unit(i, a, k) for i, (a, k) in enumerate(SENSOR_UNITS.items())]
+    units.append(dosing_pump())
+    units += [dimmable_light(i, a) for i, a in enumerate(DIMMABLE_LIGHTS)]
+    units.append(dimmable_pump())
+    units.append(ethernet_module())
+    units.append(sms_module())
+    return {"system": "Full system", "units": units}
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    default = root / "tools" / "unitsim" / "fixtures" / "full-system.json"
+    output = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
+    output.write_text(json.dumps(system(), indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,155 @@
+// The fixtures load, and every unit holds every data item of its kind.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "dictionary_table.h"
+#include "fixture_loader.h"
+
+namespace unitsim {
+namespace {
+
+using testing::DictionaryItem;
+using testing::Form;
+
+// Plain items whose element size the unit decides, and where our units
+// report more than the form's value: raw sensor readings are 16-bit signed
+// (-0x8000 marks none), and the first function-key layout holds 16-bit words.
+const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{{258, 0}, {256, 31}};
+
+const testing::DictionaryKind* kindOf(std::uint16_t model) {
+  for (const auto& kind : testing::dictionary()) {
+    if (kind.model == model) return &kind;
+  }
+  return nullptr;
+}
+
+void expectItemMatches(const Unit& unit, const DictionaryItem& expected) {
+  const std::string where = unit.identity.name + ": " + expected.name;
+  const auto found = unit.items.find(expected.code);
+  ASSERT_NE(found, unit.items.end()) << where << " missing";
+  const DataItem& item = found->second;
+  EXPECT_EQ(item.name, expected.name) << where;
+  if (kWidenedItems.count({unit.identity.model, expected.code}) == 0) {
+    EXPECT_EQ(item.elementSize, expected.bytes) << where;
+  }
+  EXPECT_EQ(item.structure, expected.structure) << where;
+  if (expected.isSigned) {
+    EXPECT_TRUE(item.isSigned) << where;
+  }
+  switch (expected.form) {
+    case Form::kSingle:
+      EXPECT_EQ(item.shape, ItemShape::kSingle) << where;
+      break;
+    case Form::kVector:
+      EXPECT_EQ(item.shape, ItemShape::kVector) << where;
+      EXPECT_EQ(item.columns, expected.count) << where;
+      break;
+    case Form::kUnit:
+      EXPECT_GE(item.elementCount(), 1u) << where;
+      if (expected.count > 1) {
+        EXPECT_EQ(item.columns, expected.count) << where;
+      }
+      break;
+  }
+  EXPECT_EQ(item.value.size(), item.byteSize()) << where;
+}
+
+TEST(Fixtures, FullSystemHoldsEveryItemOfEachKind) {
+  const FixtureResult loaded = loadFixtureFile(UNITSIM_FIXTURES "/full-system.json");
+  ASSERT_TRUE(loaded.fixture) << loaded.error;
+  std::multiset<std::uint16_t> models;
+  std::set<int> addresses;
+  for (const auto& unit : loaded.fixture->units) {
+    models.insert(unit->identity.model);
+    addresses.insert(unit->address());
+    const auto* kind = kindOf(unit->identity.model);
+    ASSERT_NE(kind, nullptr) << unit->identity.name;
+    EXPECT_EQ(unit->items.size(), kind->items.size()) << unit->identity.name;
+    for (const DictionaryItem& expected : kind->items) expectItemMatches(*unit, expected);
+  }
+  EXPECT_EQ(models.count(256), 1u);
+  EXPECT_EQ(models.count(257), 4u);
+  EXPECT_EQ(models.count(258), 2u);
+  EXPECT_EQ(models.count(259), 1u);
+  EXPECT_EQ(models.count(260), 1u);
+  EXPECT_EQ(models.count(261), 2u);
+  EXPECT_EQ(models.count(262), 1u);
+  EXPECT_EQ(models.count(263), 1u);
+  for (int address : {18, 19, 238}) EXPECT_EQ(addresses.count(address), 1u) << address;
+}
+
+// The controller's definition tables point at the units that are there.
+TEST(Fixtures, FullSystemDefinitionTablesPointAtTheUnits) {
+  const FixtureResult loaded = loadFixtureFile(UNITSIM_FIXTURES "/full-system.json");
+  ASSERT_TRUE(loaded.fixture) << loaded.error;
+  std::map<int, std::uint16_t> modelAt;
+  const Unit* controller = nullptr;
+  for (const auto& unit : loaded.fixture->units) {
+    modelAt[unit->address()] = unit->identity.model;
+    if (unit->identity.model == 256) controller = unit.get();
+  }
+  ASSERT_NE(controller, nullptr);
+  const std::size_t slaveCount = controller->items.at(2).elementCount();
+  // (code, model, address field within the 3-byte record)
+  const std::tuple<std::uint16_t, std::uint16_t, int> tables[] = {
+      {10, 257, 1}, {11, 258, 1}, {29, 259, 1}, {37, 260, 1},
+      {39, 261, 1}, {40, 262, 1}, {62, 263, 1}};
+  for (const auto& [code, model, field] : tables) {
+    const DataItem& table = controller->items.at(code);
+    std::size_t used = 0;
+    for (std::size_t e = 0; e < table.elementCount(); ++e) {
+      const int address = table.value[e * 3 + static_cast<std::size_t>(field)];
+      if (address == 255) continue;
+      ++used;
+      EXPECT_LT(static_cast<std::size_t>(address), slaveCount) << table.name;
+      EXPECT_EQ(modelAt[address], model) << table.name << " entry " << e;
+    }
+    EXPECT_GT(used, 0u) << table.name;
+  }
+}
+
+TEST(Fixtures, SmallSystemLoads) {
+  const FixtureResult loaded = loadFixtureFile(UNITSIM_FIXTURES "/small-system.json");
+  ASSERT_TRUE(loaded.fixture) << loaded.error;
+  EXPECT_EQ(loaded.fixture->units.size(), 5u);
+  const Unit& sensor = *loaded.fixture->units[2];
+  // Big-endian unit: values are stored most significant byte first.
+  EXPECT_EQ(sensor.items.at(0).value, (Bytes{0x00, 0xFD, 0x03, 0x2C, 0x80, 0x00, 0x00, 0x01}));
+  const Unit& controller = *loaded.fixture->units[0];
+  const Bytes& names = controller.items.at(4).value;
+  EXPECT_EQ(std::string(names.begin(), names.begin() + 11), "Power strip");
+  EXPECT_EQ(names[22], 1);
+}
+
+TEST(Fixtures, BadFixturesAreRefusedWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{", "not JSON"},
+      {R"({"units": []})", "no units"},
+      {R"({"units": [{"name": "A", "address": 1, "deviceId": 1, "model": 257, "version": [1, 0]},
+                     {"name": "B", "address": 1, "deviceId": 2, "model": 257, "version": [1, 0]}]})",
+       "two units at address 1"},
+      {R"({"units": [{"name": "A", "address": 239, "deviceId": 1, "model": 257, "version": [1, 0]}]})",
+       "\"address\""},
+      {R"({"units": [{"name": "A", "address": 1, "deviceId": 1, "model": 257, "version": [1, 0],
+          "items": [{"name": "T", "code": 3, "size": 4, "shape": "vector", "columns": 2,
+                     "text": "too long text"}]}]})",
+       "longer than"},
+      {R"({"units": [{"name": "A", "address": 1, "deviceId": 1, "model": 257, "version": [1, 0],
+          "items": [{"name": "W", "code": 300, "size": 1, "shape": "single"}]}]})",
+       "needs wideIndex"},
+      {R"({"units": [{"name": "A", "address": 1, "deviceId": 1, "model": 257, "version": [1, 0],
+          "items": [{"name": "R", "code": 3, "size": 3, "shape": "vector", "columns": 2,
+                     "fields": [1, 1], "records": [[1, 2]]}]}]})",
+       "fields make 2 bytes"},
+  };
+  for (const auto& [json, reason] : cases) {
+    const FixtureResult result = loadFixtureText(json);
+    EXPECT_EQ(result.fixture, nullptr) << json;
+    EXPECT_NE(result.error.find(reason), std::string::npos) << result.error;
+  }
+}
+
+}  // namespace
+}  // namespace unitsim

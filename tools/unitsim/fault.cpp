@@ -1,0 +1,65 @@
+#include "fault.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace unitsim {
+
+namespace {
+
+struct FaultName {
+  const char* name;
+  FaultKind kind;
+  int defaultValue;
+};
+
+constexpr std::array kFaultNames{
+    FaultName{"silence", FaultKind::kSilence, 0},
+    FaultName{"bad-checksum", FaultKind::kBadChecksum, 0},
+    FaultName{"busy", FaultKind::kBusy, 0},
+    FaultName{"code", FaultKind::kReplyCode, 34},
+    FaultName{"no-echo", FaultKind::kMissingEcho, 0},
+    FaultName{"wrong-echo", FaultKind::kWrongEcho, 0},
+    FaultName{"gap", FaultKind::kGap, 300},
+    FaultName{"truncated", FaultKind::kTruncated, 0},
+    FaultName{"short-length", FaultKind::kShortLength, 0},
+    FaultName{"trailing", FaultKind::kTrailingBytes, 2},
+    FaultName{"bad-escape", FaultKind::kBadEscape, 0},
+    FaultName{"fail-line", FaultKind::kFailDownloadLine, 1},
+};
+
+std::optional<int> parseNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<Fault> parseFault(const std::string& text) {
+  const auto colon = text.find(':');
+  const std::string name = text.substr(0, colon);
+  for (const FaultName& entry : kFaultNames) {
+    if (name != entry.name) continue;
+    Fault fault{entry.kind, entry.defaultValue, 1};
+    if (colon == std::string::npos) return fault;
+    const auto number = parseNumber(std::string_view(text).substr(colon + 1));
+    if (!number) return std::nullopt;
+    // For busy the number counts replies; for the others it is the value.
+    if (entry.kind == FaultKind::kBusy) {
+      fault.count = *number;
+    } else {
+      fault.value = *number;
+    }
+    return fault;
+  }
+  return std::nullopt;
+}
+
+bool isEchoFault(FaultKind kind) {
+  return kind == FaultKind::kMissingEcho || kind == FaultKind::kWrongEcho;
+}
+
+}  // namespace unitsim

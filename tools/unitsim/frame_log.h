@@ -1,0 +1,50 @@
+// A time-stamped record of the frames on the line, and byte counters each way.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace unitsim {
+
+struct LogEntry {
+  double seconds = 0;  // since the simulator started
+  std::string text;    // direction, address and plain bytes
+};
+
+struct ByteCounters {
+  std::uint64_t received = 0;  // bytes the PC sent to the line
+  std::uint64_t sent = 0;      // bytes the units and the controller sent
+};
+
+class FrameLog {
+ public:
+  FrameLog();
+  // Also writes every entry to `sink` (a file or stderr) when given.
+  void setSink(std::FILE* sink) { sink_ = sink; }
+
+  void record(const std::string& direction, std::span<const std::uint8_t> bytes,
+              const std::string& note = {});
+  std::vector<LogEntry> entries() const;
+
+  void countReceived(std::size_t n) { received_ += n; }
+  void countSent(std::size_t n) { sent_ += n; }
+  ByteCounters counters() const { return {received_.load(), sent_.load()}; }
+
+ private:
+  static constexpr std::size_t kKeptEntries = 10000;
+  const std::chrono::steady_clock::time_point start_;
+  mutable std::mutex mutex_;
+  std::deque<LogEntry> entries_;
+  std::FILE* sink_ = nullptr;
+  std::atomic<std::uint64_t> received_{0};
+  std::atomic<std::uint64_t> sent_{0};
+};
+
+}  // namespace unitsim

@@ -1,0 +1,64 @@
+#include "pty_line.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace unitsim {
+
+namespace {
+
+constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
+
+}  // namespace
+
+PtyLine::~PtyLine() {
+  if (slaveFd_ >= 0) ::close(slaveFd_);
+  if (masterFd_ >= 0) ::close(masterFd_);
+}
+
+bool PtyLine::open(std::string& error) {
+  masterFd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (masterFd_ < 0 || ::grantpt(masterFd_) != 0 || ::unlockpt(masterFd_) != 0) {
+    error = std::string("cannot open a pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  char name[128] = {};
+  if (::ptsname_r(masterFd_, name, sizeof name) != 0) {
+    error = std::string("no slave name: ") + std::strerror(errno);
+    return false;
+  }
+  slavePath_ = name;
+  slaveFd_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slaveFd_ < 0) {
+    error = "cannot open " + slavePath_ + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+SlaveSettings PtyLine::slaveSettings() const {
+  return readSlaveSettings(slaveFd_).value_or(SlaveSettings{});
+}
+
+void PtyLine::write(std::span<const std::uint8_t> bytes) {
+  const std::uint32_t rate = pacing_ ? slaveSettings().baudRate : 0;
+  const auto byteTime = rate > 0 ? std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / rate)
+                                 : std::chrono::nanoseconds(0);
+  for (std::uint8_t byte : bytes) {
+    if (rate > 0) {
+      lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now()) + byteTime;
+      std::this_thread::sleep_until(lineFreeAt_);
+    }
+    while (::write(masterFd_, &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+void PtyLine::pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+}  // namespace unitsim

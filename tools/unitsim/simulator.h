@@ -1,0 +1,85 @@
+// The simulated controller system: the units of a fixture on a
+// pseudo-terminal, served by a thread of their own. Tests run it in process
+// and read or change the units while it runs; every call is thread-safe.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixture_loader.h"
+#include "frame_log.h"
+
+namespace unitsim {
+
+class BusMaster;
+class PtyLine;
+class UnitBus;
+
+struct SimulatorOptions {
+  bool runMaster = true;         // the controller runs the bus when the fixture has one
+  bool pacing = true;            // bytes take their time at the line's rate
+  std::FILE* logSink = nullptr;  // frame log written here as well
+};
+
+// A unit as a test sees it from outside.
+struct UnitStatus {
+  bool sessionOpen = false;
+  std::uint8_t sessionKey = 0;
+  bool inBootLoader = false;
+  std::uint16_t model = 0;  // as reported: 0 in the boot loader
+  std::uint8_t versionMajor = 0;
+  std::uint8_t versionMinor = 0;
+  bool echoes = false;
+  std::uint32_t baudRate = 0;
+  int downloadPasses = 0;
+  std::vector<DownloadLine> image;
+};
+
+class Simulator {
+ public:
+  Simulator(std::unique_ptr<SystemFixture> system, SimulatorOptions options);
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+  ~Simulator();
+
+  // Opens the pseudo-terminal and starts serving.
+  bool start(std::string& error);
+  void stop();
+  std::string slavePath() const;
+
+  std::optional<Bytes> itemValue(std::uint8_t address, std::uint16_t code) const;
+  bool setItemValue(std::uint8_t address, std::uint16_t code, const Bytes& value);
+  std::optional<Bytes> memory(std::uint8_t address, std::uint8_t type, std::size_t offset,
+                              std::size_t count) const;
+  bool setMemory(std::uint8_t address, std::uint8_t type, std::size_t offset, const Bytes& bytes);
+  // Spoils the unit's next exchanges, in the order queued.
+  bool queueFault(std::uint8_t address, const Fault& fault);
+  std::optional<UnitStatus> unitStatus(std::uint8_t address) const;
+  bool guestHoldsBus() const;
+
+  ByteCounters counters() const { return log_.counters(); }
+  std::vector<LogEntry> frameLog() const { return log_.entries(); }
+
+ private:
+  void serve();
+  const Unit* findUnit(std::uint8_t address) const;
+  Unit* findUnit(std::uint8_t address);
+
+  std::unique_ptr<SystemFixture> system_;
+  SimulatorOptions options_;
+  FrameLog log_;
+  std::unique_ptr<PtyLine> line_;
+  std::unique_ptr<UnitBus> bus_;
+  std::unique_ptr<BusMaster> master_;
+  mutable std::mutex mutex_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace unitsim

@@ -1,0 +1,51 @@
+#include "unit_clock.h"
+
+#include <ctime>
+
+namespace unitsim {
+
+namespace {
+
+constexpr std::int64_t kUnixTimeOf2000 = 946684800;
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::uint8_t kHasSeconds = 0x01;
+constexpr std::uint8_t kHasWeekday = 0x02;
+constexpr std::uint8_t kHasDay = 0x04;
+constexpr std::uint8_t kClockLost = 0x08;
+constexpr std::size_t kClockWriteLength = 7;
+
+std::int64_t unitSecondsSince2000(const Unit& unit) {
+  return static_cast<std::int64_t>(std::time(nullptr)) - kUnixTimeOf2000 + unit.clockOffsetSeconds;
+}
+
+}  // namespace
+
+void startClockAtLocalTime(Unit& unit) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  unit.clockOffsetSeconds = local.tm_gmtoff;
+}
+
+Reply answerClock(Unit& unit, std::span<const std::uint8_t> data, bool mayRead) {
+  if (data.size() == kClockWriteLength) {
+    const std::int64_t seconds = data[1] | data[2] << 8 | data[3] << 16;
+    const std::int64_t day = little16(&data[5]);
+    if (seconds >= kSecondsPerDay) return negative();
+    unit.clockOffsetSeconds += day * kSecondsPerDay + seconds - unitSecondsSince2000(unit);
+    unit.clockLost = false;
+    return done();
+  }
+  if (!mayRead || data.size() != 1 || data[0] != 0) return rejected();
+  if (unit.clockLost) return done({kClockLost});
+  const std::int64_t now = unitSecondsSince2000(unit);
+  const std::int64_t day = now / kSecondsPerDay;
+  const std::int64_t seconds = now % kSecondsPerDay;
+  // 2000-01-01 was a Saturday; Monday counts 0.
+  const auto weekday = static_cast<std::uint8_t>((day + 5) % 7);
+  return done({kHasSeconds | kHasWeekday | kHasDay, static_cast<std::uint8_t>(seconds),
+               static_cast<std::uint8_t>(seconds >> 8), static_cast<std::uint8_t>(seconds >> 16),
+               weekday, static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(day >> 8)});
+}
+
+}  // namespace unitsim
