@@ -13,6 +13,7 @@
 
 #include "protocol/firmware_lines.h"
 #include "scripted_bus.h"
+#include "string_stream.h"
 
 namespace krymsbus {
 namespace {
@@ -311,19 +312,8 @@ TEST(FirmwareResults, AStreamIsAlwaysTakenAsTheImageNeverAsAFileName) {
   ASSERT_TRUE(bench.connected);
   const std::string path = ::testing::TempDir() + "firmware-named-by-stream.hex";
   std::ofstream(path) << kImage;
-  struct Source {
-    std::string text;
-    static std::int64_t Read(void* context, std::int64_t position, void* buffer,
-                             std::int64_t count) {
-      const std::string& text = static_cast<Source*>(context)->text;
-      const auto at = static_cast<std::size_t>(position);
-      if (at >= text.size()) return 0;
-      const std::size_t taken = std::min(text.size() - at, static_cast<std::size_t>(count));
-      std::memcpy(buffer, text.data() + at, taken);
-      return static_cast<std::int64_t>(taken);
-    }
-  } source{path};
-  TStream stream{&source, &Source::Read};
+  testing::StringStream source{path};
+  TStream stream = source.AsStream();
   EXPECT_EQ(bench.bus.UpgradeFirmware(&stream, false, nullptr, nullptr), 3);
   EXPECT_EQ(bench.booting.passes, 0);
   std::remove(path.c_str());
@@ -332,19 +322,6 @@ TEST(FirmwareResults, AStreamIsAlwaysTakenAsTheImageNeverAsAFileName) {
 // The same image from a file with LF, a file with CR LF, text in memory and
 // a stream reaches the unit byte for byte.
 TEST(FirmwareInputs, EveryInputFormGivesTheSameImage) {
-  struct Source {
-    std::string text;
-    static std::int64_t Read(void* context, std::int64_t position, void* buffer,
-                             std::int64_t count) {
-      const std::string& text = static_cast<Source*>(context)->text;
-      const auto at = static_cast<std::size_t>(position);
-      if (at >= text.size()) return 0;
-      const std::size_t taken =
-          std::min<std::size_t>({text.size() - at, 3, static_cast<std::size_t>(count)});
-      std::memcpy(buffer, text.data() + at, taken);
-      return static_cast<std::int64_t>(taken);
-    }
-  };
   std::string crlf;
   for (const char c : kImage) {
     if (c == '\n') crlf += '\r';
@@ -359,8 +336,8 @@ TEST(FirmwareInputs, EveryInputFormGivesTheSameImage) {
       [&](FirmwareBench& b) { return b.Upgrade(crlfPath, false); },
       [&](FirmwareBench& b) { return b.Upgrade(crlf, false); },
       [&](FirmwareBench& b) {
-        Source source{kImage};
-        TStream stream{&source, &Source::Read};
+        testing::StringStream source{kImage, 3};
+        TStream stream = source.AsStream();
         return b.bus.UpgradeFirmware(&stream, false, nullptr, nullptr);
       },
   };
