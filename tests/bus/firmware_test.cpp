@@ -103,6 +103,9 @@ struct FirmwareBench {
     connected = bus.ConnectToBus() && bus.SelectDeviceByAddress(5);
     units.ClearFrames();
   }
+  ~FirmwareBench() { bus.DisconnectFromBus(); }
+  FirmwareBench(const FirmwareBench&) = delete;
+  FirmwareBench& operator=(const FirmwareBench&) = delete;
   int Upgrade(const std::string& text, bool resync = true, TUpgradeCallBack callback = nullptr,
               void* user = nullptr) {
     std::vector<char> copy(text.begin(), text.end());

@@ -12,6 +12,10 @@ namespace krymsbus::testing {
 
 class ScriptedBusTest : public ::testing::Test {
  protected:
+  // Leaving the bus may still write to the line (a guest's release): it
+  // happens while the scripted peers are alive.
+  void TearDown() override { bus.DisconnectFromBus(); }
+
   // Joins as master at once and enumerates addresses low..high.
   void ConnectAsMaster(unsigned low = 0, unsigned high = 20) {
     bus.SetConnectionTimeout(0);

@@ -49,6 +49,7 @@ std::vector<Bytes> ScriptedUnits::BodiesTo(std::uint8_t address) const {
 }
 
 void ScriptedUnits::OnHostBytes(std::span<const std::uint8_t> bytes) {
+  if (onHostWrite) onHostWrite(bytes);
   for (const std::uint8_t b : bytes) {
     if (b == kStart) {
       reception_ = Reception::kAddress;

@@ -65,6 +65,8 @@ class ScriptedUnits {
   std::vector<Bytes> BodiesTo(std::uint8_t address) const;
   void ClearFrames() { frames_.clear(); }
 
+  // Sees every write of the host before the units do.
+  std::function<void(std::span<const std::uint8_t>)> onHostWrite;
   std::int64_t replyDelayMs = 2;
   std::int64_t byteGapMs = 1;
 
