@@ -64,6 +64,36 @@ TEST_F(ConnectedLifetime, UnitsAreTakenOverByTheDictionarysDevices) {
   EXPECT_FALSE(Module->IsConnected());
 }
 
+// An item the unit describes with element size 0 stays undefined there: a
+// getter finds it not loaded (error 15, checked first), a setter not defined
+// (error 16). A conversion bound at run time truncates what it writes.
+TEST_F(ConnectedLifetime, DictionaryItemsOnTheUnits) {
+  std::vector<int> errors;
+  Module->KryDataList->OnError = [&](TComponent&, TMsComponentErrorCode code, int, TAbortMode&) {
+    errors.push_back(code);
+  };
+  TFakeUnit& sensor = Bus->AddUnit(3, 258, 0);
+  sensor.Item(4).Descriptor = {0x10, 0};  // Filtraggio: not defined on this unit
+  sensor.Item(9) = TFakeItem::Vector(1, 2);
+  sensor.Item(9).Signed = true;
+  ASSERT_TRUE(Module->KryMsConnection->EnumerateDevice(3));
+  ASSERT_TRUE(Module->Sensore->Connect());
+  Module->Sensore->SetSelectedDevice(0);
+  EXPECT_FALSE(Module->Filtraggio->GetDefined());
+  Module->Filtraggio->GetVectorElement(0);
+  Module->Filtraggio->SetVectorElement(0, 1);
+  EXPECT_EQ(errors, (std::vector<int>{mceNotLoaded, mceNotDefined}));
+  EXPECT_TRUE(sensor.Items[4].Memory.empty());
+
+  ASSERT_TRUE(Module->TempDensita->GetDefined());
+  Module->TempDensita->SetTransformation(Module->TransformationCelsius);
+  Module->TempDensita->SetVectorElement(0, 37.25);
+  EXPECT_EQ(sensor.Items[9].Memory, (std::vector<std::uint8_t>{0x74, 0x01}));  // 372
+  Module->TempDensita->SetVectorElement(0, -2.5);
+  EXPECT_EQ(sensor.Items[9].Memory, (std::vector<std::uint8_t>{0xE7, 0xFF}));  // -25
+  EXPECT_EQ(errors.size(), 2u);
+}
+
 TEST_F(ConnectedLifetime, DisconnectLetsGoOfBusDevicesAndSelections) {
   Module->FPowerUnitAddress = 2;
   Module->FPowerUnitIndex = 0;
