@@ -1,7 +1,6 @@
 // The external memory handler on an Ethernet module of the in-process fake
 // bus, whose command 16 is served by the simulator's paged flash. Every
-// command-16 request is logged in a short form: "load c/p", "commit c/p",
-// "read c@o+n", "write c@o+n" (chip, page, offset, packet size).
+// command-16 request is logged in its short form.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "datamodel/data_list.h"
 #include "datamodel/device.h"
 #include "ext_memory_handler.h"
+#include "ext_memory_request_text.h"
 #include "fake_bus.h"
 #include "in_process_bus_loader.h"
 #include "paged_flash.h"
@@ -26,23 +26,6 @@ namespace reefdesk::test {
 constexpr int kEthernetModel = 262;
 constexpr int kEthernetAddress = 18;
 constexpr int kPageSize = TExtMemoryHandler::kBytesPerPage;
-
-inline std::string DescribeRequest(std::span<const std::uint8_t> request) {
-  const std::string chip = std::to_string(request[3]);
-  const std::string word = std::to_string(request[1] | request[2] << 8);
-  switch (request[0]) {
-    case 0:
-      return "load " + chip + "/" + word;
-    case 1:
-      return "commit " + chip + "/" + word;
-    case 2:
-      return "read " + chip + "@" + word + "+" + std::to_string(request[4]);
-    case 3:
-      return "write " + chip + "@" + word + "+" + std::to_string(request[4]);
-    default:
-      return "request " + std::to_string(request[0]);
-  }
-}
 
 class ExtMemoryTest : public ::testing::Test {
  protected:
