@@ -30,8 +30,8 @@ THydroDataModule::THydroDataModule(TUiService& ui)
   FControllerClockBase = DateTimeSerialNow();
   FPcClockBase = DateTimeSerialNow();
   // 8. No update library (as declared).
-  // 9. FExtMemoryHandler: the external-memory handler is made here, with the
-  //    data module as its owner, once its class joins the build.
+  // 9.
+  FExtMemoryHandler = std::make_unique<TExtMemoryHandler>(ModuloEthernet);
   // 10.
   InitialiseSelection();
   // 11. The poll and cache state start cleared (as declared).

@@ -32,6 +32,7 @@
 #include "datamodel/transformations.h"
 #include "date_time_serial.h"
 #include "event_binding.h"
+#include "ext_memory_handler.h"
 #include "main_window_sink.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
@@ -39,10 +40,6 @@
 #include "ui_service.h"
 
 namespace reefdesk {
-
-// The Ethernet module's external flash as a stream; its class lives beside
-// the data module (datamodule/extmemory).
-class TExtMemoryHandler;
 
 class THydroDataModule {
  public:
@@ -136,8 +133,7 @@ class THydroDataModule {
 
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
-  std::unique_ptr<TExtMemoryHandler, void (*)(TExtMemoryHandler*)> FExtMemoryHandler{nullptr,
-                                                                                     nullptr};
+  std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
   std::unique_ptr<QStringList> FControllerLanguages;
   std::array<QString, 9> FMailTexts;
   // The update library the update flows load: read as data, never run.

@@ -194,6 +194,9 @@ TEST_F(Lifetime, StartValuesOfTheRunTimeState) {
   for (TMsDevice* unitKind : {module.Ciabatta, module.Sensore, module.Pompa, module.ModuloSMS,
                               module.ModuloEthernet, module.DimmerPompe})
     EXPECT_EQ(unitKind->GetClient(), 0) << unitKind->Name();
+  ASSERT_NE(module.FExtMemoryHandler, nullptr);
+  EXPECT_EQ(module.FExtMemoryHandler->Name(), "ExtMemoryHandler");
+  EXPECT_EQ(module.FExtMemoryHandler->GetLastError(), emeNone);
   EXPECT_EQ(module.FPowerUnitIndex, 63);
   EXPECT_EQ(module.FPowerUnitAddress, -1);
   EXPECT_EQ(module.FPowerUnitAddressField, 1);
