@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "components/cipher/kry_crypt.h"
-#include "components/compression/zlib_stream.h"
 #include "components/configfile/configuration_file.h"
 #include "document_fixture.h"
+#include "tests/components/cipher/cipher_fixtures.h"
 
 namespace reefdesk::test {
 namespace {
@@ -24,24 +22,6 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// A container whose payload is the given bytes, as they stand.
-QByteArray Container(QByteArray payload) {
-  QBuffer input(&payload);
-  input.open(QIODevice::ReadOnly);
-  QByteArray container;
-  QBuffer output(&container);
-  output.open(QIODevice::WriteOnly);
-  EXPECT_EQ(KryCrypt::EncryptStreamToFile(&input, &output), KryCrypt::Result::Ok);
-  return container;
-}
-
-QByteArray RandomBytes(qsizetype size) {
-  QRandomGenerator generator(7);
-  QByteArray bytes(size, Qt::Uninitialized);
-  for (char& byte : bytes) byte = static_cast<char>(generator.bounded(256));
-  return bytes;
 }
 
 class DocumentFile : public ::testing::Test, public TSmallSystem {
@@ -86,32 +66,30 @@ TEST_F(DocumentFile, EmptyNameSavesUnderTheRememberedOne) {
 }
 
 TEST_F(DocumentFile, BadFilesGiveTheirResultAndChangeNothing) {
+  // Files made apart from the program (scripts/make-container-fixture.py).
   const struct {
-    const char* name;
-    QByteArray bytes;  // none: no file at all
+    const char* fixture;  // none: no file at all
     ConfigurationStatus status;
     KryCrypt::Result cipher;
     TMsComponentErrorCode error;
   } cases[] = {
-      {"missing", {}, ConfigurationStatus::NotFound, KryCrypt::Result::Ok, mceFileNotFound},
-      {"empty", "", ConfigurationStatus::DecipherFailed, KryCrypt::Result::BadTag, mceFileNotFound},
-      {"wrong tag", "ENCRYPTED_FILE_V_01.02" + QByteArray(200, 'x'),
-       ConfigurationStatus::DecipherFailed, KryCrypt::Result::BadTag, mceFileNotFound},
-      {"garbage payload", Container(RandomBytes(3000)), ConfigurationStatus::Corrupt,
-       KryCrypt::Result::Ok, mceFileNotFound},
-      {"payload that is not zlib", Container(FixtureText("small_system.xml")),
-       ConfigurationStatus::Corrupt, KryCrypt::Result::Ok, mceFileNotFound},
-      {"zip bomb", Container(DeflateZlib(QByteArray(kMaxConfigurationTextSize + 1, '\0'))),
-       ConfigurationStatus::TooLarge, KryCrypt::Result::Ok, mceFileNotFound},
-      {"XML that is not a device list", Container(DeflateZlib("<?xml version=\"1.0\"?><a/>")),
-       ConfigurationStatus::Ok, KryCrypt::Result::Ok, mceFileContent},
+      {nullptr, ConfigurationStatus::NotFound, KryCrypt::Result::Ok, mceFileNotFound},
+      {"empty.rdc", ConfigurationStatus::DecipherFailed, KryCrypt::Result::BadTag, mceFileNotFound},
+      {"wrong-tag.rdc", ConfigurationStatus::DecipherFailed, KryCrypt::Result::BadTag,
+       mceFileNotFound},
+      {"garbage-payload.rdc", ConfigurationStatus::Corrupt, KryCrypt::Result::Ok, mceFileNotFound},
+      {"not-zlib.rdc", ConfigurationStatus::Corrupt, KryCrypt::Result::Ok, mceFileNotFound},
+      {"truncated-zlib.rdc", ConfigurationStatus::Corrupt, KryCrypt::Result::Ok, mceFileNotFound},
+      {"zip-bomb.rdc", ConfigurationStatus::TooLarge, KryCrypt::Result::Ok, mceFileNotFound},
+      // A sound file whose text is XML, but not a device list.
+      {"golden-chain.rdc", ConfigurationStatus::Ok, KryCrypt::Result::Ok, mceFileContent},
   };
   ChangeEverything();
   List.SetFileName(Path("remembered.rdc"));
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = Path(c.name);
-    if (!c.bytes.isNull()) WriteRaw(QString::fromStdString(path), c.bytes);
+    SCOPED_TRACE(c.fixture != nullptr ? c.fixture : "missing");
+    const std::string path =
+        c.fixture != nullptr ? CipherFixturePath(c.fixture).toStdString() : Path("missing.rdc");
     for (int check = 0; check < 2; ++check) {
       Errors.clear();
       EXPECT_FALSE(check == 0 ? List.LoadFromFile(path) : List.CheckSystemComposition(path));
