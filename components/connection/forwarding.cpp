@@ -1,16 +1,17 @@
 // The bus operations, each behind its guards. A refused operation returns its
 // failure value without touching the library.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "connection/kry_ms_connection.h"
+#include "link_commands.h"
 
 namespace reefdesk {
 
 namespace {
 
-constexpr unsigned char kResetCommand = 13;
 constexpr int kResetNmtCommand = 1;
 constexpr auto kResetSettleTime = std::chrono::milliseconds(2000);
 
@@ -43,11 +44,25 @@ bool TKryMsConnection::SendCommand(TComponent*, unsigned char command, unsigned 
   return FBus->SendCommand(command, buffer, length, capacity);
 }
 
-bool TKryMsConnection::SendNMTCommand(TComponent*, int command) {
+std::optional<std::vector<std::uint8_t>> TKryMsConnection::SendCommand(
+    TComponent* requester, const commands::CommandRequest& request) {
+  // The reply replaces the request in the same buffer, so it holds the larger.
+  std::vector<std::uint8_t> buffer(
+      std::max({request.Data.size(), request.ReplyCapacity, std::size_t{1}}));
+  std::copy(request.Data.begin(), request.Data.end(), buffer.begin());
+  int length = static_cast<int>(request.Data.size());
+  if (!SendCommand(requester, static_cast<unsigned char>(request.Command), buffer.data(), &length,
+                   static_cast<int>(request.ReplyCapacity)))
+    return std::nullopt;
+  // A length beyond the buffer is the library's mistake, never a licence to read past it.
+  buffer.resize(
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), 0, buffer.size()));
+  return buffer;
+}
+
+bool TKryMsConnection::SendNMTCommand(TComponent* requester, int command) {
   if (!TrafficAllowed() || command != kResetNmtCommand) return false;
-  unsigned char none[1] = {};
-  int length = 0;
-  if (!FBus->SendCommand(kResetCommand, none, &length, 0)) return false;
+  if (!SendCommand(requester, commands::reset())) return false;
   if (FResetWait) {
     FResetWait();
   } else {

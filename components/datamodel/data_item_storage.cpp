@@ -7,24 +7,50 @@
 #include "connection/kry_ms_connection.h"
 #include "datamodel/data_item.h"
 #include "datamodel/device.h"
+#include "link_commands.h"
 
 namespace reefdesk {
 
 namespace {
 
-constexpr unsigned char kDescriptorCommand = 4;
-constexpr unsigned char kWholeDescriptor = 255;
-constexpr int kDescriptorReplyCapacity = 20;
 constexpr int kBusRequestRejected = 15;
 constexpr int kBusReplyCode215 = 17;
 
-// Reply byte 0 of the descriptor.
-int KindOf(const std::uint8_t* reply) { return (reply[0] >> 4) & 3; }
-bool IsStructured(const std::uint8_t* reply) { return (reply[0] & 0x08) != 0; }
-bool IsSigned(const std::uint8_t* reply) { return (reply[0] & 0x04) != 0; }
-
 bool UnitDoesNotKnowItem(int busError) {
   return busError == kBusRequestRejected || busError == kBusReplyCode215;
+}
+
+// What the bus library's current unit said to the descriptor request.
+struct TDescriptorAnswer {
+  enum TOutcome {
+    Described,  // Descriptor holds the reply
+    NotKnown,   // the unit does not know the item, or cannot be asked about it
+    Failed,     // the request failed with BusError
+    Malformed,  // the reply is too short for what it announces
+  } Outcome;
+  commands::DataDescriptor Descriptor{};
+  int BusError = 0;
+
+  bool Answered() const { return Outcome == Described || Outcome == Malformed; }
+};
+
+// A serial code above 255 cannot be asked of a unit without WideIndex: its
+// low byte alone would describe another item, so nothing is sent and the
+// item counts as unknown there.
+TDescriptorAnswer RequestDescriptor(TKryMsConnection& connection, TComponent* requester,
+                                    int serialCode, bool wideIndex) {
+  const auto request = commands::describeData(static_cast<std::uint16_t>(serialCode), wideIndex);
+  if (!request) return {TDescriptorAnswer::NotKnown};
+  const auto reply = connection.SendCommand(requester, *request);
+  if (!reply) {
+    const int busError = connection.GetLastError();
+    return {UnitDoesNotKnowItem(busError) ? TDescriptorAnswer::NotKnown : TDescriptorAnswer::Failed,
+            {},
+            busError};
+  }
+  const auto descriptor = commands::parseDataDescriptor(*reply);
+  if (!descriptor) return {TDescriptorAnswer::Malformed};
+  return {TDescriptorAnswer::Described, *descriptor};
 }
 
 std::vector<std::uint8_t> ZeroBlock(int columns, int rows, int size) {
@@ -67,51 +93,42 @@ void TMsBaseData::SizeFromProperties(TDataInstance& record) {
   UpdateDataKindFromDimensions();
 }
 
-bool TMsBaseData::SendDescriptorRequest(bool wideIndex, std::uint8_t* reply) {
-  std::fill(reply, reply + kDescriptorReplyCapacity, std::uint8_t{0});
-  reply[0] = kWholeDescriptor;
-  reply[1] = static_cast<std::uint8_t>(FSerialCode & 0xFF);
-  if (wideIndex) reply[2] = static_cast<std::uint8_t>((FSerialCode >> 8) & 0xFF);
-  int length = wideIndex ? 3 : 2;
-  return FConnection->SendCommand(this, kDescriptorCommand, reply, &length,
-                                  kDescriptorReplyCapacity);
-}
-
 void TMsBaseData::DetectOnSelectedUnit(TDataInstance& record, bool takeShape) {
   const krymsbus::TDeviceProperties* unit = FDevice->GetDeviceInstance(SelectedIndex());
-  std::uint8_t reply[kDescriptorReplyCapacity];
-  if (!SendDescriptorRequest(unit != nullptr && unit->WideIndex != 0, reply)) {
-    const int busError = FConnection->GetLastError();
-    if (UnitDoesNotKnowItem(busError)) {
+  const TDescriptorAnswer answer =
+      RequestDescriptor(*FConnection, this, FSerialCode, unit != nullptr && unit->WideIndex != 0);
+  switch (answer.Outcome) {
+    case TDescriptorAnswer::NotKnown:
       record.DimX = record.DimY = 0;
-    } else {
-      DoError(mceDescriptorFailed, busError);
-    }
-    return;
+      return;
+    case TDescriptorAnswer::Failed:
+      DoError(mceDescriptorFailed, answer.BusError);
+      return;
+    case TDescriptorAnswer::Malformed:
+      DoError(mceDescriptionMismatch);
+      return;
+    case TDescriptorAnswer::Described:
+      break;
   }
-  if (reply[1] == 0) {
+  const commands::DataDescriptor& descriptor = answer.Descriptor;
+  if (!descriptor.Defined()) {
     record.DimX = record.DimY = 0;
     return;
   }
   record.Defined = true;
   record.DimX = record.DimY = 1;
-  const int kind = KindOf(reply);
-  if (kind > dkMatrix) {
+  if (descriptor.Kind == commands::DataKind::Refused) {
     DoError(mceDescriptionMismatch);
     return;
   }
-  FDataKind = static_cast<TDataKind>(kind);
+  FDataKind = static_cast<TDataKind>(descriptor.Kind);
   if (takeShape) {
-    FStructure = IsStructured(reply);  // the flag only: the layout stays the program's
-    FDataSize = reply[1];
-    DataSigned = IsSigned(reply);
+    FStructure = descriptor.Structure;  // the flag only: the layout stays the program's
+    FDataSize = descriptor.ElementSize;
+    DataSigned = descriptor.DataSigned;
   }
-  if (FDataKind == dkVector) {
-    record.DimX = reply[2] + 256 * reply[3];
-  } else if (FDataKind == dkMatrix) {
-    record.DimY = reply[2];
-    record.DimX = reply[3];
-  }
+  record.DimX = descriptor.DimX;
+  record.DimY = descriptor.DimY;
   if (record.DimX > 0 && record.DimY > 0 && FDataSize > 0) {
     record.Block = ZeroBlock(record.DimX, record.DimY, FDataSize);
   }
@@ -220,19 +237,26 @@ bool TMsBaseData::RealignMemory(bool keepValues) {
   }
   const int remembered = SelectedIndex();
   const int oldSize = FDataSize;
-  std::uint8_t reply[kDescriptorReplyCapacity];
-  const bool answered = SendDescriptorRequest(false, reply);
+  // The short request as the units have always been asked, except for a code
+  // that only the wide form can name.
+  const krymsbus::TDeviceProperties* unit = FDevice->GetDeviceInstance(remembered);
+  const bool wideCode = FSerialCode > 255 && unit != nullptr && unit->WideIndex != 0;
+  const TDescriptorAnswer answer = RequestDescriptor(*FConnection, this, FSerialCode, wideCode);
   FDevice->SetSelectedDevice(remembered);
-  if (!answered) {
-    const int busError = FConnection->GetLastError();
-    if (UnitDoesNotKnowItem(busError)) {
+  switch (answer.Outcome) {
+    case TDescriptorAnswer::NotKnown:
       if (TDataInstance* record = GetInstance(remembered)) record->Defined = false;
-    } else {
-      DoError(mceDescriptorFailed, busError);
-    }
-    return false;
+      return false;
+    case TDescriptorAnswer::Failed:
+      DoError(mceDescriptorFailed, answer.BusError);
+      return false;
+    case TDescriptorAnswer::Malformed:
+      DoError(mceDescriptionMismatch);
+      return false;
+    case TDescriptorAnswer::Described:
+      break;
   }
-  const int newSize = reply[1];
+  const int newSize = answer.Descriptor.ElementSize;
   if (newSize == oldSize || newSize == 0) return true;
   FDataSize = newSize;
   const auto kept = static_cast<std::size_t>(std::min(oldSize, newSize));
@@ -256,8 +280,7 @@ bool TMsBaseData::CheckDefined() {
   }
   const krymsbus::TDeviceProperties* unit = FDevice->GetDeviceInstance(SelectedIndex());
   if (!RefreshConnectionObject() || unit == nullptr) return false;
-  std::uint8_t reply[kDescriptorReplyCapacity];
-  return SendDescriptorRequest(unit->WideIndex != 0, reply);
+  return RequestDescriptor(*FConnection, this, FSerialCode, unit->WideIndex != 0).Answered();
 }
 
 }  // namespace reefdesk

@@ -11,6 +11,13 @@ bool TMsDevice::SendCommand(unsigned char command, unsigned char* buffer, int* l
   return FConnection->SendCommand(this, command, buffer, length, capacity);
 }
 
+std::optional<std::vector<std::uint8_t>> TMsDevice::SendCommand(
+    const commands::CommandRequest& request) {
+  if (!RefreshConnectionObject()) return std::nullopt;
+  UpdateSelectedDevice();
+  return FConnection->SendCommand(this, request);
+}
+
 bool TMsDevice::SendNMTCommand(int command) {
   return RefreshConnectionObject() && FConnection->SendNMTCommand(this, command);
 }

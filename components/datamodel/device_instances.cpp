@@ -3,16 +3,9 @@
 #include "datamodel/data_item.h"
 #include "datamodel/data_list.h"
 #include "datamodel/device.h"
+#include "link_commands.h"
 
 namespace reefdesk {
-
-namespace {
-
-constexpr unsigned char kBufferLengthCommand = 9;
-constexpr unsigned char kBootIdentityCommand = 30;
-constexpr int kCommandReplyCapacity = 10;
-
-}  // namespace
 
 bool TMsDevice::RefreshConnectionObject() {
   TKryMsConnection* found = nullptr;
@@ -41,20 +34,18 @@ void TMsDevice::CreateDeviceDescriptor(krymsbus::TDeviceProperties* properties) 
   FSelected = GetDeviceCount() - 1;
   TDeviceDescriptor& added = *FDescriptors.back();
 
-  unsigned char reply[kCommandReplyCapacity] = {};
-  int length = 1;
-  if (SendCommand(kBufferLengthCommand, reply, &length, kCommandReplyCapacity)) {
-    added.BufferLength = reply[0] + 256 * reply[1];
+  // A reply too short for its layout counts as no answer.
+  if (const auto reply = SendCommand(commands::bufferLength())) {
+    added.BufferLength = commands::parseBufferLength(*reply).value_or(0);
   }
-  if (properties->Model == 0) {
-    unsigned char boot[kCommandReplyCapacity] = {};
-    length = 0;
-    if (SendCommand(kBootIdentityCommand, boot, &length, kCommandReplyCapacity)) {
-      added.BootStatus = boot[0];
-      added.AppModel = static_cast<std::uint16_t>(boot[1] | (boot[2] << 8));
-      added.BootByte3 = boot[3];
-      added.HardwareKind = boot[4];
-      added.BootByte5 = boot[5];
+  if (properties->Model != 0) return;
+  if (const auto reply = SendCommand(commands::bootLoaderInfo())) {
+    if (const auto boot = commands::parseBootLoaderInfo(*reply)) {
+      added.BootStatus = boot->BootStatus;
+      added.AppModel = boot->AppModel;
+      added.BootByte3 = boot->BootByte3;
+      added.HardwareKind = boot->HardwareKind;
+      added.BootByte5 = boot->BootByte5;
     }
   }
 }

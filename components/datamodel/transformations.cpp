@@ -5,17 +5,11 @@
 
 namespace reefdesk {
 
-namespace {
-
-// The integer a handler sees: truncated toward zero, low 32 bits kept; a
-// value with no integer part to speak of (NaN, infinities) becomes 0.
-int TruncatedForHandler(double value) {
+int TruncateTowardZero(double value) {
   if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) return 0;
   const auto whole = static_cast<std::int64_t>(std::trunc(value));
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole));
 }
-
-}  // namespace
 
 int TLinearTransformation::Transform(double deviceValue, double& userValue) {
   if (!Enabled) {
@@ -45,7 +39,7 @@ int TCustomTransformation::Transform(double deviceValue, double& userValue) {
     return trOk;
   }
   if (!OnConvertToUser) return trNoHandler;
-  OnConvertToUser(*this, TruncatedForHandler(deviceValue), userValue);
+  OnConvertToUser(*this, TruncateTowardZero(deviceValue), userValue);
   return trOk;
 }
 
@@ -55,7 +49,7 @@ int TCustomTransformation::AntiTransform(double userValue, double& deviceValue) 
     return trOk;
   }
   if (!OnConvertToEcu) return trNoHandler;
-  int converted = TruncatedForHandler(deviceValue);
+  int converted = TruncateTowardZero(deviceValue);
   OnConvertToEcu(*this, userValue, converted);
   deviceValue = converted;
   return trOk;

@@ -1,7 +1,5 @@
 #include "paged_flash.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 namespace unitsim {
@@ -26,6 +24,18 @@ std::optional<std::size_t> pageOffset(const PagedFlash& flash, std::span<const s
   const int chip = d[3];
   if (chip >= flash.chips || page >= flash.pagesPerChip) return std::nullopt;
   return static_cast<std::size_t>((chip * flash.pagesPerChip + page) * flash.pageSize);
+}
+
+// CRC-32/MPEG-2: polynomial 0x04C11DB7 taken most significant bit first,
+// register preset to all ones, no reflection and no final inversion.
+std::uint32_t crc32Mpeg2(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const std::uint8_t byte : bytes) {
+    crc ^= std::uint32_t{byte} << 24;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc & 0x80000000) != 0 ? (crc << 1) ^ 0x04C11DB7 : crc << 1;
+  }
+  return crc;
 }
 
 }  // namespace
@@ -58,6 +68,8 @@ Reply answerExternalMemory(PagedFlash& flash, std::span<const std::uint8_t> data
       const std::size_t offset = little16(&data[1]);
       const std::size_t count = data[4];
       if (offset + count > flash.pageBuffer.size()) return negative();
+      // A packet read back must fit in one reply.
+      if (data[0] == kReadPacket && count > kMaxReplyData) return negative();
       const auto at = flash.pageBuffer.begin() + static_cast<std::ptrdiff_t>(offset);
       if (data[0] == kReadPacket) {
         if (data.size() != 5) return negative();
@@ -77,8 +89,7 @@ Reply answerFlashCrc(const PagedFlash& flash, std::span<const std::uint8_t> data
   const std::uint32_t start = big32(&data[0]);
   const std::uint32_t end = big32(&data[4]);
   if (start > end || end >= flash.bytes.size()) return negative();
-  const auto crc = static_cast<std::uint32_t>(
-      crc32(0L, flash.bytes.data() + start, static_cast<uInt>(end - start + 1)));
+  const std::uint32_t crc = crc32Mpeg2(std::span(flash.bytes).subspan(start, end - start + 1));
   return done({static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
                static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)});
 }

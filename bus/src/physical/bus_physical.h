@@ -66,6 +66,9 @@ class TKryMSBusPhysical : public TKryMSBus {
   ~TKryMSBusPhysical();
 
   bool BootModeFlag() const noexcept { return bootMode_; }
+  // True when port number n (1-based) of the table exists and opens; it is
+  // closed again at once.
+  bool PortNumberOpens(unsigned port);
   void SetBootModeFlag(bool on) noexcept { bootMode_ = on; }
 
   Clock& clock_;

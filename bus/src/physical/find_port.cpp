@@ -24,10 +24,9 @@ bool TKryMSBusPhysical::FindPort() noexcept {
   const int searchTimeoutMs = static_cast<int>(
       std::clamp<std::int64_t>(std::int64_t{kSearchTimeoutFactor} * answerTimeoutMs_,
                                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  const auto table = ports_->PortTable();
-  for (unsigned port = 1; port <= maxPort_ && port <= table.size(); ++port) {
+  for (unsigned port = 1; port <= maxPort_; ++port) {
     // A port that is absent or in use is passed over before it is touched.
-    if (!ports_->Open(table[port - 1])) continue;
+    if (!PortNumberOpens(port)) continue;
     ClearLastError();
     SetPort(port);
     if (!OpenPort()) continue;
@@ -40,6 +39,11 @@ bool TKryMSBusPhysical::FindPort() noexcept {
   portName_ = savedName;
   port_ = savedPort;
   return false;
+}
+
+bool TKryMSBusPhysical::PortNumberOpens(unsigned port) {
+  const auto table = ports_->PortTable();
+  return port >= 1 && port <= table.size() && ports_->Open(table[port - 1]) != nullptr;
 }
 
 }  // namespace krymsbus

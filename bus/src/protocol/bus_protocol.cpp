@@ -9,7 +9,6 @@ namespace {
 constexpr unsigned kMaxRetries = 99;
 constexpr unsigned kConnectionTimeoutLimitMs = 600000;
 constexpr unsigned kEnumerationAnswerDelayLimitMs = 60000;
-constexpr unsigned kHighestUnitAddress = 238;
 constexpr unsigned kBootTimeLimitMs = 20000;
 // DeviceClass, padding, Model, VersionMinor, VersionMajor, HardwareRevision.
 constexpr std::size_t kOwnIdentityBytes = 7;

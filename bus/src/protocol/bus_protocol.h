@@ -1,12 +1,21 @@
 // TKryMSBusProtocol: the bus protocol layer and the object the library hands
 // out. Its operations are spread over files by concern: settings, the device
-// list, joining the bus, requests and firmware download.
+// list, the exchange of frames, sessions, joining the bus, the guest's
+// listener, enumeration, requests, boot mode and firmware download.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "physical/bus_physical.h"
+#include "protocol/enumeration_answer.h"
+#include "protocol/firmware_lines.h"
+#include "protocol/frame_codec.h"
+#include "protocol/request_body.h"
 
 namespace krymsbus {
 
@@ -104,6 +113,60 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   bool Connected() const noexcept { return joinState_ == kJoined && busConnected_; }
   // Frees every device record; no master, no current device.
   void ForgetDevices() noexcept;
+  bool IsListed(const TDeviceProperties* device) const noexcept;
+  TDeviceProperties* AddDevice(const TDeviceProperties& record);
+
+  // The exchange (exchange.cpp). Sends a request with the given body to
+  // address (254 instead while broadcasting) and reads its reply, with tries
+  // and recovery; error 5 when the body does not fit a frame.
+  bool Exchange(std::uint8_t address, std::span<const std::uint8_t> body) noexcept;
+  bool TransferFrame(std::span<const std::uint8_t> plainRequest) noexcept;
+  bool EchoApplies(std::uint8_t address) const noexcept;
+  // The data of the last reply; empty after a broadcast.
+  std::span<const std::uint8_t> ReplyData() const noexcept;
+  bool RecoverDevice() noexcept;
+  // Sets the no-recovery flag for the life of the guard and clears it after.
+  class NoRecoveryScope;
+
+  // Sessions (session.cpp).
+  bool CheckSession(bool openIfNeeded) noexcept;
+  bool OpenSession() noexcept;
+  // The enumeration call (address alone) or the probe (address and id) to
+  // 251; the parsed answer, or none.
+  std::optional<EnumerationAnswer> CallEnumeration(std::uint8_t address,
+                                                   std::optional<std::uint16_t> probeId) noexcept;
+
+  // Joining and enumeration (join.cpp, enumeration.cpp).
+  bool JoinBus() noexcept;
+  bool EnumerateBus() noexcept;
+  bool EnumerateAsGuest() noexcept;
+  void EnumerateAsMaster() noexcept;
+  void ReleaseMaster() noexcept;
+
+  // The guest's listener (guest_listener.cpp).
+  void OnBusByte(std::uint8_t received) noexcept;
+  void OnBusFrame(std::uint8_t address, bool toOwnAddress,
+                  std::span<const std::uint8_t> parameters) noexcept;
+  void AnswerOwnFrame(std::span<const std::uint8_t> parameters) noexcept;
+  void AnswerAsGuest(std::span<const std::uint8_t> plainWithoutChecksum, bool scrambled) noexcept;
+  void AnswerOffer() noexcept;
+  void TakeHandOver(std::span<const std::uint8_t> parameters) noexcept;
+  bool AnotherNewcomerAnswered() noexcept;
+
+  // Requests (requests.cpp).
+  // Sends a body to the current device; error 5 when it is unusable.
+  bool Send(const RequestBody& body) noexcept;
+  int ReadObject(unsigned code, const RequestBody& body, unsigned char* buffer, int size) noexcept;
+  int WriteObject(unsigned code, const RequestBody& body, unsigned count) noexcept;
+  bool CodeAccepted(unsigned code) noexcept;
+  int CopyReplyData(unsigned char* buffer, int size) noexcept;
+
+  // Firmware download (firmware.cpp).
+  int Download(std::string_view text, bool resync, TUpgradeCallBack callback, void* user) noexcept;
+  int SendPasses(std::span<const FirmwareLine> lines, TUpgradeCallBack callback,
+                 void* user) noexcept;
+  int LeaveBootModeWith(int result) noexcept;
+  std::uint8_t TickByte() noexcept { return static_cast<std::uint8_t>(clock_.NowMs() & 0xFF); }
 
   JoinState joinState_ = kIdle;
   bool busConnected_ = false;
@@ -123,6 +186,31 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   bool autoInsertEchoOnBoot_ = false;
   TUpgradeCallBack progressCallback_ = nullptr;
   void* progressUser_ = nullptr;
+
+  bool noRecovery_ = false;
+  bool downloading_ = false;
+  bool reconnecting_ = false;
+  // The reply of the last exchange, and the guest's frame in hand.
+  ReplyDecoder reply_;
+  bool replyExpected_ = false;
+  FrameGatherer guestFrame_;
+  enum class GuestReception { kWaitingForStart, kWaitingForAddress, kTaking, kDropping };
+  GuestReception guestReception_ = GuestReception::kWaitingForStart;
+  std::uint8_t guestFrameAddress_ = 0;
+  bool guestFrameToOwnAddress_ = false;
+  bool guestEchoing_ = false;
+  bool lineHeard_ = false;
+};
+
+class TKryMSBusProtocol::NoRecoveryScope {
+ public:
+  explicit NoRecoveryScope(TKryMSBusProtocol& bus) : bus_(bus) { bus_.noRecovery_ = true; }
+  ~NoRecoveryScope() { bus_.noRecovery_ = false; }
+  NoRecoveryScope(const NoRecoveryScope&) = delete;
+  NoRecoveryScope& operator=(const NoRecoveryScope&) = delete;
+
+ private:
+  TKryMSBusProtocol& bus_;
 };
 
 }  // namespace krymsbus

@@ -4,16 +4,18 @@
 #include "protocol/bus_protocol.h"
 
 namespace krymsbus {
-namespace {
-
-constexpr int kHighestUnitAddress = 238;
-
-}  // namespace
 
 void TKryMSBusProtocol::ForgetDevices() noexcept {
   devices_.clear();
   master_ = nullptr;
   current_ = nullptr;
+}
+
+bool TKryMSBusProtocol::IsListed(const TDeviceProperties* device) const noexcept {
+  for (const auto& listed : devices_) {
+    if (listed.get() == device) return true;
+  }
+  return false;
 }
 
 bool TKryMSBusProtocol::SetCurrentDeviceIndex(int index) noexcept {

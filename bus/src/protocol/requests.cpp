@@ -1,63 +1,175 @@
-// Commands, data-object reads and writes, memory access and the services
-// built on commands, all to the current device.
-//
-// The exchange with a device is not built yet: every request reports failure.
+// Commands, data-object reads and writes and memory access, all to the
+// current device.
+#include <algorithm>
+#include <cstring>
+
 #include "protocol/bus_protocol.h"
+#include "protocol/request_body.h"
 
 namespace krymsbus {
+namespace {
 
-bool TKryMSBusProtocol::SendCommand(unsigned char /*command*/, unsigned char* /*data*/, int* length,
-                                    int /*capacity*/) noexcept {
+constexpr std::uint8_t kTypeCommand = 0;
+constexpr std::uint8_t kTypeReadBlock = 2;
+constexpr std::uint8_t kTypeRead = 16;
+constexpr std::uint8_t kTypeReadMany = 18;
+constexpr std::uint8_t kTypeReadMemory = 20;
+constexpr std::uint8_t kTypeWrite = 24;
+constexpr std::uint8_t kTypeWriteMany = 26;
+constexpr std::uint8_t kTypeWriteMemory = 28;
+constexpr unsigned kHighestNarrowCode = 0xFF;
+
+}  // namespace
+
+bool TKryMSBusProtocol::Send(const RequestBody& body) noexcept {
+  if (!body.Usable()) {
+    RecordError(mbeArgumentOutOfRange);
+    return false;
+  }
+  return Exchange(current_->Address, body.Bytes());
+}
+
+bool TKryMSBusProtocol::SendCommand(unsigned char command, unsigned char* data, int* length,
+                                    int capacity) noexcept {
+  const unsigned given = length != nullptr && *length > 0 ? static_cast<unsigned>(*length) : 0;
   if (length != nullptr) *length = 0;
+  if (!CheckSession(true)) return false;
+  if (!Send(RequestBody(kTypeCommand).Byte(command).Data(data, given))) return false;
+  const auto reply = ReplyData();
+  if (data != nullptr && capacity > 0) {
+    std::copy_n(reply.begin(), std::min(reply.size(), static_cast<std::size_t>(capacity)), data);
+  }
+  if (length != nullptr) *length = static_cast<int>(reply.size());
+  return true;
+}
+
+bool TKryMSBusProtocol::CodeAccepted(unsigned code) noexcept {
+  if (code <= kHighestNarrowCode || current_->WideIndex != 0) return true;
+  RecordError(mbeWideIndexUnsupported);
   return false;
 }
 
-int TKryMSBusProtocol::GetData(unsigned, unsigned char*, int, int) noexcept { return 0; }
-
-int TKryMSBusProtocol::SetData(unsigned, const unsigned char*, unsigned, int) noexcept { return 0; }
-
-int TKryMSBusProtocol::GetVector(unsigned, unsigned char*, int, int, int) noexcept { return 0; }
-
-int TKryMSBusProtocol::SetVector(unsigned, const unsigned char*, unsigned, int, int) noexcept {
-  return 0;
+int TKryMSBusProtocol::CopyReplyData(unsigned char* buffer, int size) noexcept {
+  const auto reply = ReplyData();
+  if (size < 0 || static_cast<std::size_t>(size) < reply.size() ||
+      (buffer == nullptr && !reply.empty())) {
+    RecordError(mbeBufferTooSmall);
+    return 0;
+  }
+  std::copy(reply.begin(), reply.end(), buffer);
+  return static_cast<int>(reply.size());
 }
 
-int TKryMSBusProtocol::GetVectorElement(unsigned, unsigned char*, int, int, int) noexcept {
-  return 0;
+int TKryMSBusProtocol::ReadObject(unsigned code, const RequestBody& body, unsigned char* buffer,
+                                  int size) noexcept {
+  if (!CheckSession(true) || !CodeAccepted(code) || !Send(body)) return 0;
+  return CopyReplyData(buffer, size);
 }
 
-int TKryMSBusProtocol::SetVectorElement(unsigned, const unsigned char*, unsigned, int,
-                                        int) noexcept {
-  return 0;
+int TKryMSBusProtocol::WriteObject(unsigned code, const RequestBody& body,
+                                   unsigned count) noexcept {
+  if (!CheckSession(true) || !CodeAccepted(code) || !Send(body)) return 0;
+  return static_cast<int>(count);
 }
 
-int TKryMSBusProtocol::GetMatrixElement(unsigned, unsigned char*, int, int, int, int) noexcept {
-  return 0;
+int TKryMSBusProtocol::GetData(unsigned code, unsigned char* buffer, int size,
+                               int selector) noexcept {
+  return ReadObject(code, RequestBody(kTypeRead).Code(code).Selector(selector), buffer, size);
 }
 
-int TKryMSBusProtocol::SetMatrixElement(unsigned, const unsigned char*, unsigned, int, int,
-                                        int) noexcept {
-  return 0;
+int TKryMSBusProtocol::SetData(unsigned code, const unsigned char* data, unsigned count,
+                               int selector) noexcept {
+  return WriteObject(code, RequestBody(kTypeWrite).Code(code).Selector(selector).Data(data, count),
+                     count);
 }
 
-int TKryMSBusProtocol::GetMatrixRow(unsigned, unsigned char*, int, int) noexcept { return 0; }
-
-int TKryMSBusProtocol::SetMatrixRow(unsigned, const unsigned char*, unsigned, int) noexcept {
-  return 0;
+int TKryMSBusProtocol::GetVector(unsigned code, unsigned char* buffer, int size, int first,
+                                 int count) noexcept {
+  if (count == 1) {
+    return ReadObject(code, RequestBody(kTypeRead).Code(code).Word(first), buffer, size);
+  }
+  return ReadObject(code, RequestBody(kTypeReadMany).Code(code).Word(first).Byte(count), buffer,
+                    size);
 }
 
-int TKryMSBusProtocol::ReadBlock(int, unsigned char*, int) noexcept { return 0; }
-
-int TKryMSBusProtocol::ReadByAddress(int, unsigned char*, int, int) noexcept { return 0; }
-
-int TKryMSBusProtocol::WriteByAddress(int, const unsigned char*, unsigned, int) noexcept {
-  return 0;
+int TKryMSBusProtocol::SetVector(unsigned code, const unsigned char* data, unsigned byteCount,
+                                 int first, int count) noexcept {
+  if (count == 1) {
+    return WriteObject(code, RequestBody(kTypeWrite).Code(code).Word(first).Data(data, byteCount),
+                       byteCount);
+  }
+  return WriteObject(
+      code, RequestBody(kTypeWriteMany).Code(code).Word(first).Byte(count).Data(data, byteCount),
+      byteCount);
 }
 
-bool TKryMSBusProtocol::StoreChanges() noexcept { return false; }
+int TKryMSBusProtocol::GetVectorElement(unsigned code, unsigned char* buffer, int size, int index,
+                                        int selector) noexcept {
+  return ReadObject(code, RequestBody(kTypeRead).Code(code).Selector(selector).Word(index), buffer,
+                    size);
+}
 
-bool TKryMSBusProtocol::ChangeBaudRate(unsigned) noexcept { return false; }
+int TKryMSBusProtocol::SetVectorElement(unsigned code, const unsigned char* data, unsigned count,
+                                        int index, int selector) noexcept {
+  return WriteObject(
+      code, RequestBody(kTypeWrite).Code(code).Selector(selector).Word(index).Data(data, count),
+      count);
+}
 
-bool TKryMSBusProtocol::ChangeEchoMode(bool) noexcept { return false; }
+int TKryMSBusProtocol::GetMatrixElement(unsigned code, unsigned char* buffer, int size, int row,
+                                        int column, int selector) noexcept {
+  return ReadObject(code,
+                    RequestBody(kTypeRead).Code(code).Selector(selector).Byte(row).Byte(column),
+                    buffer, size);
+}
+
+int TKryMSBusProtocol::SetMatrixElement(unsigned code, const unsigned char* data, unsigned count,
+                                        int row, int column, int selector) noexcept {
+  return WriteObject(code,
+                     RequestBody(kTypeWrite)
+                         .Code(code)
+                         .Selector(selector)
+                         .Byte(row)
+                         .Byte(column)
+                         .Data(data, count),
+                     count);
+}
+
+int TKryMSBusProtocol::GetMatrixRow(unsigned code, unsigned char* buffer, int size,
+                                    int row) noexcept {
+  return ReadObject(code, RequestBody(kTypeReadMany).Code(code).Byte(row), buffer, size);
+}
+
+int TKryMSBusProtocol::SetMatrixRow(unsigned code, const unsigned char* data, unsigned count,
+                                    int row) noexcept {
+  return WriteObject(code, RequestBody(kTypeWriteMany).Code(code).Byte(row).Data(data, count),
+                     count);
+}
+
+int TKryMSBusProtocol::ReadBlock(int block, unsigned char* buffer, int size) noexcept {
+  return ReadObject(0, RequestBody(kTypeReadBlock).Byte(block), buffer, size);
+}
+
+int TKryMSBusProtocol::ReadByAddress(int address, unsigned char* buffer, int count,
+                                     int memoryType) noexcept {
+  // The answer must fit one reply; the byte count is one byte on the line.
+  if (count < 0 || static_cast<std::size_t>(count) > kMaxReplyData) {
+    RecordError(mbeArgumentOutOfRange);
+    return 0;
+  }
+  return ReadObject(0, RequestBody(kTypeReadMemory).Byte(memoryType).Byte(count).Long(address),
+                    buffer, count);
+}
+
+int TKryMSBusProtocol::WriteByAddress(int address, const unsigned char* data, unsigned count,
+                                      int memoryType) noexcept {
+  return WriteObject(0,
+                     RequestBody(kTypeWriteMemory)
+                         .Byte(memoryType)
+                         .Byte(static_cast<int>(count))
+                         .Long(address)
+                         .Data(data, count),
+                     count);
+}
 
 }  // namespace krymsbus

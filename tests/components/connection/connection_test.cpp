@@ -8,6 +8,7 @@
 
 #include "fake_bus.h"
 #include "in_process_bus_loader.h"
+#include "link_commands.h"
 
 namespace reefdesk::test {
 namespace {
@@ -174,6 +175,20 @@ TEST_F(Connection, ResetCommandIsTheOnlyNmtCommand) {
   EXPECT_TRUE(Link->SendNMTCommand(nullptr, 1));
   EXPECT_EQ(Bus().CallTexts(), (Texts{"SendCommand(13,[])", "ResyncCurrentDevice()"}));
   EXPECT_EQ(waits, 1);
+}
+
+TEST_F(Connection, CatalogueCommandsGiveTheirReplyData) {
+  ASSERT_TRUE(Link->LoadDll());
+  Bus().AddUnit(1, 256).BufferLength = 0x1234;
+  ASSERT_TRUE(Link->ConnectToBus());
+  ASSERT_TRUE(Link->SetCurrentDeviceIndex(0));
+  const auto reply = Link->SendCommand(nullptr, commands::bufferLength());
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(*reply, (std::vector<std::uint8_t>{0x34, 0x12}));
+  EXPECT_EQ(Bus().CallTexts(), (Texts{"SendCommand(9,[0])"}));
+  // A command the unit rejects gives no reply and leaves the bus error kept.
+  EXPECT_FALSE(Link->SendCommand(nullptr, commands::echoMode(false)).has_value());
+  EXPECT_EQ(Link->GetLastError(), krymsbus::mbeRequestRejected);
 }
 
 TEST_F(Connection, DataOperationsSucceedOnlyWithTheWholeLength) {

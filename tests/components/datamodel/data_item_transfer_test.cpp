@@ -153,9 +153,13 @@ class Detection : public DataModelTest {
       TFakeItem& item = Bus().AddUnit(address++, 259).Items[9];
       item.Descriptor = descriptor;
     }
+    return TakeOver(9);
+  }
+  // An auto-detected item of that code, on the units added so far.
+  TMsBaseData* TakeOver(int code) {
     Pumps = MakeDevice("Pompa", 259);
     auto* item = new TMsBaseData("Programmi", Pumps);
-    item->SetSerialCode(9);
+    item->SetSerialCode(code);
     item->SetAutoDetectData(true);
     ConnectBus();
     EXPECT_TRUE(Pumps->Connect());
@@ -225,6 +229,53 @@ TEST_F(Detection, OtherBusErrorsAreErrorSeven) {
   Bus().FailNext("SendCommand", krymsbus::mbeChecksumError, 1);  // command 9 passes first
   DetectOn({{0x10, 1, 2, 0}});
   EXPECT_EQ(Errors, (std::vector<TRecordedError>{{"Programmi", mceDescriptorFailed, 11}}));
+}
+
+// Only the wide form of the request names a code above 255: the low byte
+// alone would describe another item of the unit.
+TEST_F(Detection, CodesAbove255AreAskedOnlyOfUnitsWithWideIndex) {
+  TFakeUnit& narrow = Bus().AddUnit(1, 259);
+  narrow.Items[300 & 0xFF] = TFakeItem::Vector(9, 1);
+  TFakeUnit& wide = Bus().AddUnit(2, 259);
+  wide.Properties.WideIndex = 1;
+  wide.Items[300] = TFakeItem::Vector(5, 2);
+  TMsBaseData* item = TakeOver(300);
+  std::vector<TFakeCall> descriptorRequests;
+  for (const TFakeCall& call : Bus().Calls)
+    if (call.Text.rfind("SendCommand(4,", 0) == 0) descriptorRequests.push_back(call);
+  ASSERT_EQ(descriptorRequests.size(), 1u);
+  EXPECT_EQ(descriptorRequests[0].Text, "SendCommand(4,[255,44,1])");
+  EXPECT_EQ(descriptorRequests[0].Address, 2);
+  EXPECT_FALSE(item->GetInstance(0)->Defined);
+  EXPECT_EQ(item->GetInstance(0)->DimX, 0);
+  EXPECT_EQ(item->GetInstance(1)->DimX, 5);
+  EXPECT_EQ(item->GetDataSize(), 2);
+  EXPECT_TRUE(Errors.empty());
+
+  Bus().ClearLog();
+  Pumps->SetSelectedDevice(0);
+  EXPECT_FALSE(item->CheckDefined());
+  Pumps->SetSelectedDevice(1);
+  EXPECT_TRUE(item->CheckDefined());
+  EXPECT_EQ(Bus().CallTexts().back(), "SendCommand(4,[255,44,1])");
+}
+
+TEST_F(Detection, RealignmentNamesAWideCodeWithTheWideForm) {
+  TFakeUnit& wide = Bus().AddUnit(1, 259);
+  wide.Properties.WideIndex = 1;
+  wide.Items[300] = TFakeItem::Vector(2, 3);
+  TMsBaseData* item = TakeOver(300);
+  Bus().ClearLog();
+  wide.Items[300].Descriptor = {0x10, 4, 2, 0};
+  ASSERT_TRUE(item->RealignMemory(false));
+  EXPECT_EQ(Bus().CallTexts(), (Texts{"SendCommand(4,[255,44,1])"}));
+  EXPECT_EQ(item->GetDataSize(), 4);
+}
+
+TEST_F(Detection, AReplyShorterThanItsKindIsErrorNine) {
+  TMsBaseData* item = DetectOn({{0x10, 2}});
+  EXPECT_EQ(Errors, (std::vector<TRecordedError>{{"Programmi", mceDescriptionMismatch, 0}}));
+  EXPECT_FALSE(item->GetInstance(0)->HasBlock());
 }
 
 class Transfers : public DataModelTest {

@@ -98,6 +98,16 @@ TEST_F(Devices, FindDevicesSkipsHeldAddressesAndDropsOtherModels) {
   EXPECT_EQ(Bus().Settings, (Texts{"SetAnswerTimeout(50)", "SetAnswerTimeout(500)"}));
 }
 
+TEST_F(Devices, ABootLoaderIdentityTooShortIsNoIdentity) {
+  Bus().AddUnit(4, 0).BootIdentity = {1, 0x03, 0x01};
+  TMsDevice* boot = MakeDevice("BootLoaders", 0, -1);
+  ConnectBus();
+  ASSERT_TRUE(boot->Connect());
+  const TDeviceDescriptor& b = *boot->GetDeviceDescriptor(0);
+  EXPECT_EQ(b.BootStatus, 0);
+  EXPECT_EQ(b.AppModel, 0);
+}
+
 TEST_F(Devices, BootLoaderUnitsCarryTheirIdentityAndBufferLength) {
   TFakeUnit& loader = Bus().AddUnit(4, 0);
   loader.BootIdentity = {0, 0x03, 0x01, 9, 0x25, 7};

@@ -6,8 +6,11 @@
 #include <krymsbus/krymsbus.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,11 @@ struct TFakeUnit {
   std::vector<std::uint8_t> BootIdentity;               // command 30 is not answered while empty
   int UnknownItemError = krymsbus::mbeRequestRejected;  // the answer to an unknown item
   bool InListAtConnect = true;  // joins the library's list when the bus is connected
+  // Answers the commands the fake does not know itself: request data in,
+  // reply data out; no answer means the unit rejects the command.
+  std::function<std::optional<std::vector<std::uint8_t>>(unsigned char command,
+                                                         std::span<const std::uint8_t> request)>
+      AnswerCommand;
 
   // The item, made when missing.
   TFakeItem& Item(unsigned code) { return Items[code]; }

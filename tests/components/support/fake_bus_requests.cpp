@@ -115,9 +115,16 @@ bool TFakeBus::SendCommand(unsigned char command, unsigned char* data, int* leng
       break;
     case 13:
       break;
-    default:
-      Record(krymsbus::mbeRequestRejected);
-      return fail();
+    default: {
+      auto answer = unit.AnswerCommand
+                        ? unit.AnswerCommand(command, {data, static_cast<std::size_t>(sent)})
+                        : std::nullopt;
+      if (!answer) {
+        Record(krymsbus::mbeRequestRejected);
+        return fail();
+      }
+      reply = std::move(*answer);
+    }
   }
   if (!reply.empty()) {
     std::memcpy(data, reply.data(), std::min(reply.size(), static_cast<std::size_t>(capacity)));

@@ -148,7 +148,7 @@ TEST(UnitCommands, ClockWriteThenRead) {
   EXPECT_EQ(command(sensor, {128, 0}).code, kRejected) << "sensor units keep no readable clock";
 }
 
-TEST(UnitCommands, ExternalMemoryPagesAndFlashCheck) {
+TEST(UnitCommands, ExternalMemoryMovesPagesThroughThePageBuffer) {
   Unit unit = makeTestUnit(kEthernetModule);
   // Write "AB" at offset 10 of chip 1 page 5 through the page buffer.
   EXPECT_EQ(command(unit, {16, 0, 5, 0, 1}).code, kDone);
@@ -159,12 +159,23 @@ TEST(UnitCommands, ExternalMemoryPagesAndFlashCheck) {
   EXPECT_EQ(command(unit, {16, 2, 10, 0, 1, 3}).data, (Bytes{'A', 'B', 0xFF}));
   EXPECT_EQ(command(unit, {16, 2, 0x00, 0x01, 1, 9}).code, kNegative) << "past the page end";
   EXPECT_EQ(command(unit, {16, 0, 0, 8, 0}).code, kNegative) << "page 2048 does not exist";
-  // CRC-32 of the three bytes 'A', 'B', 0xFF, addresses most significant byte first.
+  EXPECT_EQ(command(unit, {16, 2, 0, 0, 1, 253}).code, kNegative) << "longer than one reply";
+  EXPECT_EQ(command(unit, {16, 2, 0, 0, 1, 252}).data.size(), 252u);
+}
+
+TEST(UnitCommands, FlashCheckIsCrc32Mpeg2OverTheInclusiveRange) {
+  Unit unit = makeTestUnit(kEthernetModule);
+  // The standard check string, placed on chip 1 page 5 from offset 10.
+  const std::size_t at = (2048 + 5) * 264 + 10;
+  const std::string check = "123456789";
+  std::copy(check.begin(), check.end(), unit.flash->bytes.begin() + at);
+  const std::size_t end = at + check.size() - 1;
   const auto crc = command(
       unit, {138, 0, static_cast<std::uint8_t>(at >> 16), static_cast<std::uint8_t>(at >> 8),
-             static_cast<std::uint8_t>(at), 0, static_cast<std::uint8_t>((at + 2) >> 16),
-             static_cast<std::uint8_t>((at + 2) >> 8), static_cast<std::uint8_t>(at + 2)});
-  EXPECT_EQ(crc.data, (Bytes{0x61, 0x54, 0xFC, 0xEF}));
+             static_cast<std::uint8_t>(at), 0, static_cast<std::uint8_t>(end >> 16),
+             static_cast<std::uint8_t>(end >> 8), static_cast<std::uint8_t>(end)});
+  EXPECT_EQ(crc.data, (Bytes{0x03, 0x76, 0xE6, 0xE7}));
+  EXPECT_EQ(command(unit, {138, 0, 0, 0, 9, 0, 0, 0, 8}).code, kNegative) << "end before start";
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 
 #include <krymsbus/krymsbus.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "components/component.h"
 #include "connection/bus_library_loader.h"
+#include "device_command.h"
 
 namespace reefdesk {
 
@@ -102,6 +106,10 @@ class TKryMsConnection : public TComponent {
   bool GetBusConnected();
   bool SendCommand(TComponent* requester, unsigned char command, unsigned char* buffer, int* length,
                    int capacity);
+  // A command of the catalogue: the reply data on success, none on failure
+  // (the library keeps the error code).
+  std::optional<std::vector<std::uint8_t>> SendCommand(TComponent* requester,
+                                                       const commands::CommandRequest& request);
   bool SendNMTCommand(TComponent* requester, int command);
   bool GetData(TComponent* requester, unsigned code, unsigned char* buffer, int byteCount,
                int selector);

@@ -220,8 +220,6 @@ class TMsBaseData : public TComponent {
   // columns: the vector length or row length of the text's record.
   bool SendText(TTextPlace place, std::uint8_t* start, int columns, int field, int element,
                 int row);
-  // Command 4: reply receives the descriptor (20 bytes) in place of the request.
-  bool SendDescriptorRequest(bool wideIndex, std::uint8_t* reply);
   // Sizes record from the descriptor of the bus library's current unit;
   // takeShape: this reply sets DataSize, Structure and DataSigned.
   void DetectOnSelectedUnit(TDataInstance& record, bool takeShape);

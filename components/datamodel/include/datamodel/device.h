@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "components/component.h"
 #include "datamodel/ms_types.h"
+#include "device_command.h"
 
 namespace reefdesk {
 
@@ -156,6 +158,9 @@ class TMsDevice : public TComponent {
 
   // ---- Commands and firmware --------------------------------------------
   bool SendCommand(unsigned char command, unsigned char* buffer, int* length, int capacity);
+  // A command of the catalogue to the selected instance: its reply data, or
+  // none when it failed.
+  std::optional<std::vector<std::uint8_t>> SendCommand(const commands::CommandRequest& request);
   bool SendNMTCommand(int command);
   // The download result, 0 for success; kUpgradeNotConnected without connection.
   int UpgradeFirmware(krymsbus::TStream* image, bool resync, const TUpgradeProgress& progress);

@@ -58,6 +58,10 @@ class TCustomTransformation : public TBaseTransformation {
   int AntiTransform(double userValue, double& deviceValue) override;
 };
 
+// The integer a conversion handler sees: truncated toward zero, low 32 bits
+// kept; a value with no integer part to speak of (NaN, infinities) becomes 0.
+int TruncateTowardZero(double value);
+
 // Parses a decimal number written with either separator: the first "." and
 // the first "," become the locale's decimal separator before parsing. On
 // failure value is left unchanged.

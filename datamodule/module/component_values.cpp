@@ -1,0 +1,47 @@
+// The values the data module's form gives its components.
+#include "hydro_data_module.h"
+
+namespace reefdesk {
+
+namespace {
+
+// The proxy host offered until the user sets one.
+const QString kProxyPlaceholder = QStringLiteral("proxy.invalid");
+
+}  // namespace
+
+void THydroDataModule::SetComponentValues() {
+  TKryMsConnection& connection = *KryMsConnection;
+  connection.AutoLoadLibrary = true;
+  connection.SetDllName(TKryMsConnection::kMultiSlaveLibrary);
+  connection.SetBaudRate(9600);
+  connection.SetBootBaudRate(9600);
+  connection.SetPort(1);
+  connection.SetAnswerTimeout(500);
+  connection.SetAnswerEnumerationTimeout(35);
+  connection.SetConnectionTimeout(40000);
+  connection.SetMaxAddress(238);
+  connection.SetEcho(true);
+  connection.SetBootTime(500);
+  connection.SetMaxPort(20);
+  connection.AutoInsertEchoOnBoot = true;
+  connection.SetMessageHandler([this](const std::string& text, const std::string& caption) {
+    FUi.ShowMessage(QString::fromStdString(text), QString::fromStdString(caption),
+                    TMessageIcon::Error);
+  });
+
+  Translator->SetDllName(QString::fromLatin1(kLanguageLibrary));
+
+  KryRegistryData->SetKeyName(QString::fromLatin1(kRegistryKeyName));
+  KryRegistryData->SetStringDataList(
+      {QStringLiteral("ProxyName=") + kProxyPlaceholder, QStringLiteral("BackGround=")});
+  KryRegistryData->SetIntegerDataList({QStringLiteral("Port=0"), QStringLiteral("Language=0"),
+                                       QStringLiteral("UseProxy=0"), QStringLiteral("Passive=0"),
+                                       QStringLiteral("ProxyPort=80"),
+                                       QStringLiteral("AutoDetectPort=1")});
+
+  TimerRefresh->stop();
+  TimerRefresh->setInterval(400);
+}
+
+}  // namespace reefdesk

@@ -1,0 +1,63 @@
+// The events of the list, the devices, the data items and the custom
+// transformations, bound to the data module's handlers by the names the
+// dictionary gives. A name the data module has no handler for stays unbound
+// and is listed by UnboundEventHandlers.
+#include <algorithm>
+
+#include "hydro_data_module.h"
+
+namespace reefdesk {
+
+std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
+  using ToUser = std::function<void(TCustomTransformation&, int, double&)>;
+  using ToEcu = std::function<void(TCustomTransformation&, double, int&)>;
+  const auto toUser = [this](auto handler) -> TEventHandler {
+    return ToUser([this, handler](TCustomTransformation& sender, int ecu, double& converted) {
+      (this->*handler)(sender, ecu, converted);
+    });
+  };
+  const auto toEcu = [this](auto handler) -> TEventHandler {
+    return ToEcu([this, handler](TCustomTransformation& sender, double user, int& converted) {
+      (this->*handler)(sender, user, converted);
+    });
+  };
+  return {
+      {"TransformationDensitySemiOldConvertToUser",
+       toUser(&THydroDataModule::TransformationDensitySemiOldConvertToUser)},
+      {"TransformationDensitySemiOldConvertToEcu",
+       toEcu(&THydroDataModule::TransformationDensitySemiOldConvertToEcu)},
+      {"TransformationPsuConvertToUser", toUser(&THydroDataModule::TransformationPsuConvertToUser)},
+      {"TransformationPsuConvertToEcu", toEcu(&THydroDataModule::TransformationPsuConvertToEcu)},
+      {"TransformationRedoxConvertToUser",
+       toUser(&THydroDataModule::TransformationRedoxConvertToUser)},
+      {"TransformationRedoxConvertToEcu",
+       toEcu(&THydroDataModule::TransformationRedoxConvertToEcu)},
+  };
+}
+
+void THydroDataModule::BindDictionaryEvents() {
+  using namespace dictionary;
+  const std::map<std::string_view, TEventHandler> handlers = EventHandlers();
+  const auto bind = [&](auto& component, std::string_view event, std::string_view handlerName) {
+    const auto found = handlers.find(handlerName);
+    if (found != handlers.end() && BindEvent(component, event, found->second)) return;
+    const std::string name(handlerName);
+    if (std::find(FUnboundHandlers.begin(), FUnboundHandlers.end(), name) == FUnboundHandlers.end())
+      FUnboundHandlers.push_back(name);
+  };
+  for (const ListEventBinding& binding : kListEvents)
+    bind(*KryDataList, binding.Event, binding.Handler);
+  for (const DeviceEventBinding& binding : kDeviceEvents)
+    bind(*Device(binding.Device), binding.Event, binding.Handler);
+  for (const ItemEventBinding& binding : kItemEvents)
+    bind(*Item(binding.Item), binding.Event, binding.Handler);
+  for (std::size_t i = 0; i < std::size(kTransformations); ++i) {
+    const TransformationEntry& entry = kTransformations[i];
+    if (entry.Kind != TransformationKind::Custom) continue;
+    auto& custom = static_cast<TCustomTransformation&>(*FTransformations[i]);
+    bind(custom, "OnConvertToUser", entry.OnConvertToUser);
+    bind(custom, "OnConvertToEcu", entry.OnConvertToEcu);
+  }
+}
+
+}  // namespace reefdesk

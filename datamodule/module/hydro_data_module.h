@@ -1,0 +1,232 @@
+// THydroDataModule: the program's one data module. It owns the bus
+// connection, the translator of user-interface texts, the PC settings, the
+// data list that models the whole controller system, the unit conversions
+// and the poll timer, and keeps the run-time state that every window shares.
+// Windows reach it through the global HydroDataModule.
+//
+// Every device, data item and transformation of the data dictionary is a
+// member of the same name (HydroDataModule->Agenda, ->Master,
+// ->TransformationData), made from the dictionary's table when the data
+// module is constructed. The data module talks to the user only through the
+// TUiService it is given and to the main window only through the
+// TMainWindowSink the main window hands it, so that it runs without a screen.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "connection/kry_ms_connection.h"
+#include "data_dictionary.h"
+#include "datamodel/data_item.h"
+#include "datamodel/data_list.h"
+#include "datamodel/device.h"
+#include "datamodel/transformations.h"
+#include "date_time_serial.h"
+#include "event_binding.h"
+#include "main_window_sink.h"
+#include "peresources/resource_library.h"
+#include "registry/kry_registry_data.h"
+#include "translator/translator.h"
+#include "ui_service.h"
+
+namespace reefdesk {
+
+// The Ethernet module's external flash as a stream; its class lives beside
+// the data module (datamodule/extmemory).
+class TExtMemoryHandler;
+
+class THydroDataModule {
+ public:
+  // The registry key of the PC settings and the language library's file.
+  static constexpr const char* kRegistryKeyName = "Software\\SolVanta\\Reefdesk";
+  static constexpr const char* kLanguageLibrary = "Languages.dll";
+
+  // Builds the components and runs the construction steps; it becomes the
+  // one instance HydroDataModule points to. A second instance while one
+  // lives is refused with std::logic_error.
+  explicit THydroDataModule(TUiService& ui);
+  // Runs DataModuleDestroy, then releases the components: the data list
+  // first, the PC settings last (which writes them).
+  ~THydroDataModule();
+
+  THydroDataModule(const THydroDataModule&) = delete;
+  THydroDataModule& operator=(const THydroDataModule&) = delete;
+
+  // The main window, once it exists; none before it is made and after it is
+  // gone.
+  void SetMainWindow(TMainWindowSink* mainWindow) { FMainWindow = mainWindow; }
+  TMainWindowSink* MainWindow() const { return FMainWindow; }
+  TUiService& Ui() const { return FUi; }
+
+  // ---- Components ---------------------------------------------------------
+  // Declared in the order they are made; released in the reverse order.
+  const std::unique_ptr<TKryRegistryData> KryRegistryData;
+  const std::unique_ptr<TTranslator> Translator;
+  const std::unique_ptr<TKryMsConnection> KryMsConnection;
+
+ private:
+  // The transformations, indexed by dictionary::TransformationId; the named
+  // members below point into it.
+  std::vector<std::unique_ptr<TBaseTransformation>> FTransformations;
+
+ public:
+  // Owns the devices, which own their data items.
+  const std::unique_ptr<TKryDataList> KryDataList;
+  // The poll timer; its handler comes with the poll.
+  const std::unique_ptr<QTimer> TimerRefresh;
+
+  // ---- The dictionary's named members -----------------------------------
+#define DICTIONARY_DEVICE(name, model, client) TMsDevice* name = nullptr;
+#define DICTIONARY_ITEM(device, name, serialCode, dataSize, shape, flags) \
+  TMsBaseData* name = nullptr;
+#define DICTIONARY_LINEAR_TRANSFORMATION(name, a, b, c, d) TLinearTransformation* name = nullptr;
+#define DICTIONARY_CUSTOM_TRANSFORMATION(name, toEcu, toUser) TCustomTransformation* name = nullptr;
+#include "data_dictionary.def"
+
+  // The component of a dictionary row.
+  TMsDevice* Device(dictionary::DeviceId device) const;
+  TMsBaseData* Item(dictionary::ItemId item) const;
+  TBaseTransformation* Transformation(dictionary::TransformationId transformation) const;
+
+  // Handlers the dictionary binds by name that the data module does not
+  // provide yet, each named once, in the order the dictionary lists them.
+  const std::vector<std::string>& UnboundEventHandlers() const { return FUnboundHandlers; }
+
+  // ---- Custom transformations (raw integers, user values as doubles) ----
+  void TransformationDensitySemiOldConvertToUser(TCustomTransformation& sender, int ecuValue,
+                                                 double& convertedValue);
+  void TransformationDensitySemiOldConvertToEcu(TCustomTransformation& sender, double userValue,
+                                                int& convertedValue);
+  void TransformationPsuConvertToUser(TCustomTransformation& sender, int ecuValue,
+                                      double& convertedValue);
+  void TransformationPsuConvertToEcu(TCustomTransformation& sender, double userValue,
+                                     int& convertedValue);
+  void TransformationRedoxConvertToUser(TCustomTransformation& sender, int ecuValue,
+                                        double& convertedValue);
+  void TransformationRedoxConvertToEcu(TCustomTransformation& sender, double userValue,
+                                       int& convertedValue);
+
+  // ---- Lifetime -----------------------------------------------------------
+  // The destruction steps: external memory handler, Disconnect, controller
+  // languages, update library. Safe to run more than once.
+  void DataModuleDestroy();
+  // Releases the update library and forgets its path, counts and names.
+  // Safe when nothing is loaded.
+  void UnloadUpdateLibrary();
+
+  // ---- Connection state ---------------------------------------------------
+  // Lets go of the controller system: bus, devices, languages, poll,
+  // selections; the data list reports no errors afterwards.
+  void Disconnect();
+  // The bus is connected, the controller has an instance and no disconnect
+  // is pending.
+  bool IsConnected();
+  // 0 stops the poll timer, 1 keep-alive every 2000 ms, 2 full poll every
+  // 250 ms.
+  void SetRefreshMode(std::uint8_t mode);
+
+  // ---- Run-time members ---------------------------------------------------
+  // Owned objects.
+  std::unique_ptr<TExtMemoryHandler, void (*)(TExtMemoryHandler*)> FExtMemoryHandler{nullptr,
+                                                                                     nullptr};
+  std::unique_ptr<QStringList> FControllerLanguages;
+  std::array<QString, 9> FMailTexts;
+  // The update library the update flows load: read as data, never run.
+  std::optional<peresources::ResourceLibrary> FUpdateLibrary;
+  int FUpdateLanguageCount = 0;
+  int FUpdateFirmwareCount = 0;
+  std::unique_ptr<QStringList> FUpdateLanguageNames;
+  QString FUpdateLibraryPath;
+
+  // Clock.
+  TDateTime FControllerClockBase = 0;
+  TDateTime FPcClockBase = 0;
+  std::uint64_t FResyncPeriod = 20000;  // ms
+  std::uint64_t FLastResyncTick = 0;
+
+  // Poll.
+  std::uint8_t FRefreshMode = 0;
+  bool FDisconnectPending = false;
+  std::uint64_t FPollTick = 0;
+  std::uint64_t FLastSecondTick = 0;
+  std::uint64_t FConnectTick = 0;
+  std::uint64_t FBlackoutCounterTick = 0;
+  bool FStatusChanged = false;
+  int FSensorPollIndex = 0;
+  int FPowerUnitPollIndex = 0;
+  int FPumpUnitPollIndex = 0;
+  int FDimmerLightPollIndex = 0;
+  int FDimmerPumpPollIndex = 0;
+  bool FSensorPassDone = false;
+  bool FDimmerLightPassDone = false;
+  std::array<int, 9> FSavedSelection{};
+  int FEthernetCheckCountdown = 0;
+  int FSmsCheckCountdown = 0;
+  bool FEthernetModuleOffline = false;
+  bool FSmsModuleOffline = false;
+  bool FSmsModuleReady = false;
+  bool FSmsModuleOldFirmware = false;
+
+  // Selection of units, elements and curves.
+  int FPowerUnitIndex = 63;
+  int FPowerUnitAddress = -1;
+  int FPowerUnitOutput = 0;
+  bool FPowerUnitOnBus = false;
+  int FPowerUnitAddressField = 1;  // fields of a DefinizioneCiabatte record
+  int FPowerUnitOutputsField = 0;
+  int FSensorIndex = -1;
+  int FSensorAddress = -1;
+  int FSensorProbe = -1;
+  int FSensorKind = 255;
+  int FSensorUnit = 0;
+  int FSensorPriority = 0;
+  double FSensorZeroOffset = 0;
+  QString FSensorUnitText;
+  QString FSensorMeasureName;
+  TBaseTransformation* FSensorTransformation = nullptr;
+  int FPumpUnitIndex = -1;
+  int FPumpUnitAddress = -1;
+  int FPump = -1;
+  bool FPumpUnitOnBus = false;
+  int FDimmerLightIndex = -1;
+  int FDimmerLightAddress = -1;
+  int FDimmerLightChannel = -1;
+  bool FDimmerLightOnBus = false;
+  int FDimmerPumpUnitIndex = -1;
+  int FDimmerPumpUnitAddress = -1;
+  int FDimmerPump = -1;
+  bool FDimmerPumpUnitOnBus = false;
+  int FCurveChannel = -1;
+  int FCurvePoint = -1;
+
+ private:
+  // Construction steps.
+  void SetComponentValues();
+  void CreateDictionaryComponents();
+  void AssignNamedMembers();
+  // The handlers the dictionary binds, by name.
+  std::map<std::string_view, TEventHandler> EventHandlers();
+  void BindDictionaryEvents();
+  void SetUnitDeviceClients();
+  void InitialiseSelection();
+
+  TUiService& FUi;
+  TMainWindowSink* FMainWindow = nullptr;
+  std::vector<TMsDevice*> FDevices;  // by DeviceId; owned by KryDataList
+  std::vector<TMsBaseData*> FItems;  // by ItemId; owned by their devices
+  std::vector<std::string> FUnboundHandlers;
+};
+
+// The one data module; none before it is made and after it is gone.
+extern THydroDataModule* HydroDataModule;
+
+}  // namespace reefdesk

@@ -1,0 +1,30 @@
+// How the data module reaches the user: message boxes and modal dialogs go
+// through this one interface, which the program implements with its windows
+// and tests answer themselves, so that the data module runs without a screen.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+
+namespace reefdesk {
+
+enum class TMessageIcon { Error, Warning, Information, Question };
+
+// The buttons a message box offers, and the one the user chose.
+enum class TMessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class TMessageResult { Ok, Cancel, Yes, No };
+
+class TUiService {
+ public:
+  virtual ~TUiService() = default;
+
+  // Shows a modal message box and returns the button the user chose.
+  virtual TMessageResult ShowMessage(const QString& text, const QString& caption, TMessageIcon icon,
+                                     TMessageButtons buttons = TMessageButtons::Ok) = 0;
+  // Runs a dialog modally and returns its result code (QDialog::Accepted or
+  // QDialog::Rejected unless the dialog sets its own).
+  virtual int RunModal(QDialog& dialog) = 0;
+};
+
+}  // namespace reefdesk

@@ -1,0 +1,140 @@
+// The exchange with a device: tries, busy waits, reply codes, recovery of a
+// session out of step, echo and the session key, on the in-process line.
+#include <gtest/gtest.h>
+
+#include "scripted_bus.h"
+
+namespace krymsbus {
+namespace {
+
+using testing::Bytes;
+using testing::Misdeed;
+using testing::ScriptedBusTest;
+
+using Exchange = ScriptedBusTest;
+
+const unsigned char kValue[] = {0x42};
+
+int WriteOne(TKryMSBus& bus) { return bus.SetData(7, kValue, 1, -1); }
+
+TEST_F(Exchange, BusyTwiceThenDoneWaitsHalfASecondEachTimeAndTheGapBetweenTries) {
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  unit.misdeeds = {Misdeed::kBusy, Misdeed::kBusy};
+  unit.onRequest = [](const Bytes&) { return testing::Answer{100, {}}; };
+  const std::int64_t start = clock.NowMs();
+  EXPECT_EQ(WriteOne(bus), 1);
+  EXPECT_EQ(bus.GetLastError(), mbeNone);
+  EXPECT_EQ(BodiesToUnit().size(), 3u);
+  // Two busy waits, two retry gaps, and after each busy reply one answer
+  // time-out of silence.
+  const std::int64_t elapsed = clock.NowMs() - start;
+  EXPECT_GE(elapsed, 2 * 500 + 2 * 100 + 2 * 500);
+  EXPECT_LT(elapsed, 2 * 500 + 2 * 100 + 2 * 500 + 100);
+}
+
+TEST_F(Exchange, ReplyCodesGiveTheirErrors) {
+  struct Case {
+    std::vector<Misdeed> misdeeds;
+    int error;
+    std::size_t tries;
+  };
+  const Case cases[] = {
+      {{Misdeed::kRejected}, mbeRequestRejected, 1},
+      {{Misdeed::kCode147}, mbeReplyCode147, 1},
+      {{Misdeed::kCode215}, mbeReplyCode215, 1},
+      {{Misdeed::kBusy, Misdeed::kBusy, Misdeed::kBusy}, mbeDeviceBusy, 3},
+      {{Misdeed::kUnknownCode, Misdeed::kUnknownCode, Misdeed::kUnknownCode},
+       mbeUnknownReplyCode,
+       3},
+  };
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  for (const Case& c : cases) {
+    units.ClearFrames();
+    unit.misdeeds.assign(c.misdeeds.begin(), c.misdeeds.end());
+    EXPECT_EQ(WriteOne(bus), 0);
+    EXPECT_EQ(bus.GetLastError(), c.error);
+    EXPECT_EQ(BodiesToUnit().size(), c.tries) << "error " << c.error;
+    EXPECT_TRUE(units.BodiesTo(250).empty()) << "no session reopen for error " << c.error;
+  }
+}
+
+TEST_F(Exchange, ALostReplyLeadsToASessionReopenAndSuccess) {
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  unit.misdeeds = {Misdeed::kLostReply};
+  EXPECT_EQ(WriteOne(bus), 1);
+  EXPECT_EQ(units.BodiesTo(251).size(), 1u) << "the silent unit is probed";
+  EXPECT_EQ(units.BodiesTo(250).size(), 1u);
+  EXPECT_EQ(bus.GetCurrentDevice()->SessionKey, unit.key);
+}
+
+TEST_F(Exchange, BrokenRepliesTakeTheChecksumPathAndReopenTheSession) {
+  for (const Misdeed misdeed : {Misdeed::kBadChecksum, Misdeed::kShortLength}) {
+    testing::PeerUnit& unit = units.Add(5, 0x1234);
+    ConnectAsMaster();
+    ASSERT_TRUE(bus.SelectDeviceByAddress(5));
+    unit.misdeeds = {misdeed};
+    units.ClearFrames();
+    EXPECT_EQ(WriteOne(bus), 1);
+    // A reply came, so the session is reopened without a probe first.
+    EXPECT_EQ(BodiesToUnit().size(), 3u) << "request, device information, request again";
+    EXPECT_EQ(units.BodiesTo(250).size(), 1u);
+    EXPECT_EQ(units.BodiesTo(251).size(), 0u);
+    EXPECT_EQ(bus.GetCurrentDevice()->SessionKey, unit.key);
+    bus.DisconnectFromBus();
+  }
+}
+
+TEST_F(Exchange, TheKeyGrowsByEveryReplysChecksum) {
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  for (int request = 0; request < 5; ++request) {
+    EXPECT_EQ(WriteOne(bus), 1);
+    EXPECT_EQ(bus.GetCurrentDevice()->SessionKey, unit.key);
+  }
+  EXPECT_EQ(BodiesToUnit().size(), 5u) << "every request answered at the first try";
+}
+
+TEST_F(Exchange, ASilentDeviceWithOneTryFailsAfterOneRecovery) {
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  bus.SetRetries(1);
+  unit.misdeeds = {Misdeed::kSilence};
+  EXPECT_EQ(WriteOne(bus), 0);
+  EXPECT_EQ(bus.GetLastError(), mbeNoOrIncompleteAnswer);
+  EXPECT_EQ(units.BodiesTo(251).size(), 1u);
+  EXPECT_EQ(units.BodiesTo(250).size(), 1u);
+}
+
+TEST_F(Exchange, EchoIsCheckedByteByByteForDevicesThatEcho) {
+  testing::PeerUnit& unit = ConnectToOneUnit(0x80);  // echo byte 0: device echo on
+  unit.echoes = true;
+  ASSERT_EQ(bus.GetCurrentDevice()->EchoType, 1);
+  EXPECT_EQ(WriteOne(bus), 1);
+  EXPECT_EQ(bus.GetLastError(), mbeNone);
+  unit.echoes = false;
+  bus.SetRetries(1);
+  EXPECT_EQ(WriteOne(bus), 0);
+  EXPECT_EQ(units.BodiesTo(250).size(), 1u) << "a missing echo reopens the session";
+}
+
+TEST_F(Exchange, CheckSessionNeedsACurrentDeviceAndAConnection) {
+  unsigned char buffer[4];
+  EXPECT_EQ(bus.GetData(1, buffer, 4, -1), 0);
+  EXPECT_EQ(bus.GetLastError(), mbeNotConnected);
+  ConnectToOneUnit();
+  ASSERT_TRUE(bus.SetCurrentDeviceIndex(-1));
+  EXPECT_EQ(bus.GetData(1, buffer, 4, -1), 0);
+  EXPECT_EQ(bus.GetLastError(), mbeNoCurrentDevice);
+}
+
+TEST_F(Exchange, AClosedSessionIsReopenedByTheNextRequest) {
+  ConnectToOneUnit();
+  bus.GetCurrentDevice()->SessionOpen = 0;
+  EXPECT_EQ(WriteOne(bus), 1);
+  EXPECT_EQ(units.BodiesTo(250).size(), 1u);
+  units.Remove(5);
+  bus.GetCurrentDevice()->SessionOpen = 0;
+  EXPECT_EQ(WriteOne(bus), 0);
+  EXPECT_NE(bus.GetLastError(), mbeNone);
+}
+
+}  // namespace
+}  // namespace krymsbus

@@ -1,0 +1,135 @@
+// Firmware download end to end: the library loaded with dlopen sends an
+// image to the simulated boot loader over a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "loaded_bus.h"
+#include "simulator.h"
+#include "string_stream.h"
+
+namespace krymsbus {
+namespace {
+
+using testing::LoadedBus;
+
+constexpr std::uint8_t kUnit = 1;
+const std::string kHeader = ">454E435259505445445F4543555F46494C4520562E30322E3030";
+const std::string kImage = kHeader + "\n:0A1B\n;comment\n>C0FFEE00EF\n\n@01F0\n:\n";
+const std::vector<unitsim::DownloadLine> kLines = {
+    {34, {0x0A, 0x1B}}, {32, {0xC0, 0xFF, 0xEE, 0x00, 0xEF}}, {33, {0x01, 0xF0}}, {34, {}}};
+
+class FirmwareEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unitsim::FixtureResult loaded =
+        unitsim::loadFixtureFile(std::string(UNITSIM_FIXTURES "/full-system.json"));
+    ASSERT_TRUE(loaded.fixture) << loaded.error;
+    simulator = std::make_unique<unitsim::Simulator>(
+        std::move(loaded.fixture), unitsim::SimulatorOptions{false, false, nullptr});
+    std::string error;
+    ASSERT_TRUE(simulator->start(error)) << error;
+    ASSERT_TRUE(bus->SetPortName(simulator->slavePath().c_str()));
+    bus->SetConnectionTimeout(0);
+    bus->SetMaxSlaveAddress(3);
+    ASSERT_TRUE(bus->ConnectToBus());
+    ASSERT_TRUE(bus->SelectDeviceByAddress(kUnit));
+  }
+
+  LoadedBus bus{BUS_LIBRARY};
+  std::unique_ptr<unitsim::Simulator> simulator;
+};
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST_F(FirmwareEndToEnd, EveryInputFormReachesTheBootLoaderByteForByte) {
+  std::string lfPath = ::testing::TempDir() + "e2e-firmware-lf.hex";
+  std::string crlfPath = ::testing::TempDir() + "e2e-firmware-crlf.hex";
+  std::ofstream(lfPath, std::ios::binary) << kImage;
+  std::ofstream(crlfPath, std::ios::binary) << WithCrLf(kImage);
+  const std::pair<const char*, std::function<int()>> forms[] = {
+      {"LF file", [&] { return bus->UpgradeFirmware(lfPath.data(), true, nullptr, nullptr); }},
+      {"CR LF file", [&] { return bus->UpgradeFirmware(crlfPath.data(), true, nullptr, nullptr); }},
+      {"memory",
+       [&] {
+         std::string text = WithCrLf(kImage);
+         return bus->UpgradeFirmware(text.data(), true, nullptr, nullptr);
+       }},
+      {"stream",
+       [&] {
+         testing::StringStream source{kImage};
+         TStream stream = source.AsStream();
+         return bus->UpgradeFirmware(&stream, true, nullptr, nullptr);
+       }},
+  };
+  int downloads = 0;
+  for (const auto& [name, upgrade] : forms) {
+    ASSERT_EQ(upgrade(), 0) << name << ", error " << bus->GetLastError();
+    ++downloads;
+    const auto status = simulator->unitStatus(kUnit);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->image, kLines) << name;
+    EXPECT_FALSE(status->inBootLoader) << name;
+    // The resync after the download read the new version.
+    EXPECT_EQ(bus->GetCurrentDevice()->VersionMajor, status->versionMajor) << name;
+    EXPECT_EQ(bus->GetCurrentDevice()->VersionMinor, status->versionMinor) << name;
+    EXPECT_NE(bus->GetCurrentDevice()->Model, 0) << name;
+  }
+  EXPECT_EQ(downloads, 4);
+  std::remove(lfPath.c_str());
+  std::remove(crlfPath.c_str());
+}
+
+TEST_F(FirmwareEndToEnd, AFailedFirstPassIsFollowedByABreakAProbeAndASecondPass) {
+  ASSERT_TRUE(simulator->queueFault(kUnit, {unitsim::FaultKind::kFailDownloadLine, 2, 1}));
+  struct Counts {
+    int passes = 0;
+    int lines = 0;
+  } counts;
+  const auto progress = [](void* user, int kind, int) {
+    auto* seen = static_cast<Counts*>(user);
+    (kind == 0 ? seen->passes : seen->lines) += 1;
+    return true;
+  };
+  std::string text = kImage;
+  ASSERT_EQ(bus->UpgradeFirmware(text.data(), false, progress, &counts), 0)
+      << "error " << bus->GetLastError();
+  const auto status = simulator->unitStatus(kUnit);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->downloadPasses, 2);
+  EXPECT_EQ(status->image, kLines);
+  EXPECT_EQ(counts.passes, 2);
+  EXPECT_EQ(counts.lines, 2 + 4);
+}
+
+TEST_F(FirmwareEndToEnd, AnEchoingUnitInBootModeWithAnotherRate) {
+  ASSERT_TRUE(bus->SelectDeviceByAddress(0));
+  ASSERT_EQ(bus->GetCurrentDevice()->EchoType, 1);
+  bus->SetBootBaudRate(19200);
+  std::string text = kImage;
+  ASSERT_EQ(bus->UpgradeFirmware(text.data(), true, nullptr, nullptr), 0)
+      << "error " << bus->GetLastError();
+  EXPECT_EQ(simulator->unitStatus(0)->image, kLines);
+  EXPECT_EQ(bus->GetBaudRate(), 9600u);
+  // A unit at address 0 gets no resync after the download: the caller
+  // resyncs it, and the unit's echo, back after its restart, is seen.
+  ASSERT_TRUE(bus->ResyncCurrentDevice());
+  EXPECT_EQ(bus->GetCurrentDevice()->EchoType, 1);
+  unsigned char bufferLength[4];
+  int length = 0;
+  EXPECT_TRUE(bus->SendCommand(9, bufferLength, &length, sizeof bufferLength))
+      << "back at the application's rate; error " << bus->GetLastError();
+}
+
+}  // namespace
+}  // namespace krymsbus
