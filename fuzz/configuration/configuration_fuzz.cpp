@@ -17,23 +17,15 @@
 #include "datamodel/transformations.h"
 #include "fake_bus.h"
 #include "in_process_bus_loader.h"
+#include "tests/components/datamodel/item_maker.h"
 
 namespace {
 
 using namespace reefdesk;
+using reefdesk::test::MakeItem;
 using reefdesk::test::TFakeBus;
 using reefdesk::test::TFakeItem;
 using reefdesk::test::TInProcessBusLoader;
-
-TMsBaseData* MakeItem(TMsDevice* device, const char* name, int code, int size, int columns,
-                      int rows) {
-  auto* item = new TMsBaseData(name, device);
-  item->SetSerialCode(code);
-  item->SetDataSize(size);
-  item->SetDimX(columns);
-  item->SetDimY(rows);
-  return item;
-}
 
 // A controller with a converted value, a vector and a vector of records, and
 // two power units with a matrix, every item on its unit.
