@@ -341,6 +341,24 @@ TEST_F(DocumentRead, CompositionCheckComparesInstanceCounts) {
   EXPECT_TRUE(Errors.empty());
 }
 
+TEST_F(DocumentRead, CurrentDeviceDataLoadsOneElementIntoTheSelectedInstanceWithoutPairing) {
+  QDomDocument document;
+  ASSERT_TRUE(document.setContent(Golden()));
+  QDomElement power = document.documentElement().lastChildElement("Device");
+  Power->SetSelectedDevice(1);
+  ASSERT_TRUE(Power->ReadCurrentDeviceData(power, 0));  // the element of the unit 1002
+  EXPECT_EQ(UnitMemory(3, 3), (Bytes{20, 21, 22, 23}));
+  EXPECT_TRUE(Power->GetDeviceDescriptor(1)->Matched);
+
+  EXPECT_FALSE(Power->ReadCurrentDeviceData(power, 2));
+  EXPECT_FALSE(Power->ReadCurrentDeviceData(QDomElement(), 0));
+  Power->DeleteSelectedDevice();  // nothing selected now
+  EXPECT_FALSE(Power->ReadCurrentDeviceData(power, 0));
+  EXPECT_EQ(Errors, (std::vector<TRecordedError>{{"Power", mceFileContent, 0},
+                                                 {"Power", mceFileContent, 0},
+                                                 {"Power", mceNoInstance, 0}}));
+}
+
 TEST_F(DocumentRead, WithoutBusConnectionTheFileMakesVirtualInstances) {
   Connection.DisconnectFromBus();
   ASSERT_TRUE(Load(Golden()));
