@@ -135,7 +135,7 @@ TEST(RequestForms, EachTransferTakesItsDesignedForm) {
     TFakeUnit& unit = rig.Bus().AddUnit(4, 258);
     c.unit(unit);
     TMsDevice* device = rig.MakeDevice("Sensore", 258);
-    TMsBaseData* item = TDataModelRig::MakeItem(device, "Item", 7, 1);
+    TMsBaseData* item = MakeItem(device, "Item", 7, 1);
     c.item(*item);
     rig.ConnectAndRead(device);
     c.action(*item);

@@ -261,7 +261,7 @@ TEST(DataItemByteOrder, BigEndianUnitsAreReadAndWrittenMostSignificantFirst) {
   unit.Items[4] = TFakeItem::Single(2);
   unit.Items[4].Memory = {0xFF, 0xFE};
   TMsDevice* master = rig.MakeDevice("Master", 256);
-  TMsBaseData* word = TDataModelRig::MakeItem(master, "Parola", 4, 2);
+  TMsBaseData* word = MakeItem(master, "Parola", 4, 2);
   word->DataSigned = true;
   rig.ConnectAndRead(master);
   EXPECT_EQ(word->GetValue(), -2);
@@ -293,7 +293,7 @@ TEST(DataItemMissingFileData, SettersInTheHandlerWriteThrough) {
   TDataModelRig rig;
   rig.Bus().AddUnit(1, 256).Items[2] = TFakeItem::Single(1);
   TMsDevice* master = rig.MakeDevice("Master", 256);
-  TMsBaseData* item = TDataModelRig::MakeItem(master, "Lingua", 2, 1);
+  TMsBaseData* item = MakeItem(master, "Lingua", 2, 1);
   rig.ConnectAndRead(master);
   item->OnMissingFileData = [](TMsBaseData& data) { data.SetValue(3); };
   master->SetLoadingFromFile(true);
@@ -315,7 +315,7 @@ TEST(DataItemTextField, ReadsUpToTheZeroByteAndWritesTheWholeElement) {
   std::copy_n("abc", 3, names.Memory.begin());
   std::fill_n(names.Memory.begin() + 24, 22, 'z');
   TMsDevice* master = rig.MakeDevice("Master", 256);
-  TMsBaseData* item = TDataModelRig::MakeItem(master, "NomiDispositivi", 4, 1, 2);
+  TMsBaseData* item = MakeItem(master, "NomiDispositivi", 4, 1, 2);
   item->SetStructure(true);
   TStructureItem* name = item->GetStructureData()->Add();
   name->SetDataType(dtString);

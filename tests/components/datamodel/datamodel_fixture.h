@@ -15,6 +15,7 @@
 #include "datamodel/device.h"
 #include "fake_bus.h"
 #include "in_process_bus_loader.h"
+#include "item_maker.h"
 
 namespace reefdesk::test {
 
@@ -51,17 +52,6 @@ struct TDataModelRig {
     device->SetModel(model);
     device->SetClient(client);
     return device;
-  }
-
-  // A plain item of columns x rows elements of size bytes.
-  static TMsBaseData* MakeItem(TMsDevice* device, const std::string& name, int code, int size,
-                               int columns = 1, int rows = 1) {
-    auto* item = new TMsBaseData(name, device);
-    item->SetSerialCode(code);
-    item->SetDataSize(size);
-    item->SetDimX(columns);
-    item->SetDimY(rows);
-    return item;
   }
 
   // Connects the bus, takes over the units and reads every item.

@@ -5,6 +5,7 @@
 // while a delayed write is open.
 #pragma once
 
+#include <QDomElement>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,6 +75,10 @@ class TMsBaseData : public TComponent {
   TTransferEvent OnCustomUploadData;
   TTransferEvent OnCustomDownloadData;
   std::function<void(TMsBaseData&)> OnMissingFileData;
+  // (Sender, the Data element, var Operation): the item's description in a
+  // configuration file differs from the unit's. loFail refuses the file,
+  // loStandard loads what fits, loDone takes the item as loaded unread.
+  std::function<void(TMsBaseData&, QDomElement&, TLoadOperation&)> OnLoadChangedDataProperties;
 
   // ---- Tree -------------------------------------------------------------
   TMsDevice* GetDevice() const { return FDevice; }
@@ -146,6 +151,17 @@ class TMsBaseData : public TComponent {
   bool RefreshConnectionObject();
   // Largest single transfer to the selected instance.
   int TransferLimit() const;
+
+  // ---- Configuration document (selected instance) -----------------------
+  // Fills the item's Data element with its description and values; false
+  // when a defined item has no values to write.
+  bool WriteData(QDomElement node);
+  // Reads the item's Data element into the block and writes the item to the
+  // unit; false (after an error report) when the element does not fit.
+  bool ReadData(QDomElement node);
+  // Fires OnLoadChangedDataProperties with the device's loading flag cleared;
+  // preset without a handler.
+  TLoadOperation DoLoadChangedDataProperties(QDomElement node, TLoadOperation preset);
 
   TLoadOperation DoCustomUpload();
   TLoadOperation DoCustomDownload();

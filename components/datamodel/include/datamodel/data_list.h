@@ -3,13 +3,18 @@
 // item reports an error.
 #pragma once
 
+#include <QByteArray>
+#include <QDomDocument>
 #include <QDomElement>
+#include <QIODevice>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "components/component.h"
+#include "components/configfile/configuration_chain.h"
 #include "datamodel/ms_types.h"
 
 namespace reefdesk {
@@ -73,6 +78,26 @@ class TKryDataList : public TComponent {
   TAbortMode GetAbortMode() const { return FAbortMode; }
   void SetAbortMode(TAbortMode mode) { FAbortMode = mode; }
 
+  // ---- Configuration document and file ---------------------------------
+  // Writes the document of the whole system; nothing is written when a
+  // device cannot be written.
+  bool SaveToStream(QIODevice* stream);
+  // Reads a document into the connected units.
+  bool LoadFromStream(QIODevice* stream);
+  // Whether the document's instances fit the connected system.
+  bool CheckSystemComposition(QIODevice* stream);
+  // Saves the system as a configuration file (an empty name: the remembered
+  // one). The old file is replaced only when the new one is complete.
+  bool SaveToFile(const std::string& fileName);
+  // Loads a configuration file into the connected units (error 13 when the
+  // file cannot be read as a configuration file).
+  bool LoadFromFile(const std::string& fileName);
+  // Opens the file as LoadFromFile does and checks its composition.
+  bool CheckSystemComposition(const std::string& fileName);
+  // How the file itself fared in the last of the three file operations.
+  ConfigurationStatus GetFileStatus() const { return FFileStatus; }
+  KryCrypt::Result GetFileCipherResult() const { return FFileCipherResult; }
+
   // ---- File state -------------------------------------------------------
   const std::string& GetFileName() const { return FFileName; }
   void SetFileName(const std::string& name) { FFileName = name; }
@@ -93,11 +118,20 @@ class TKryDataList : public TComponent {
   // Called by a device joining or leaving through its own setter.
   void Attach(TMsDevice* device);
   void Detach(TMsDevice* device);
+  bool LoadFromText(const QByteArray& text);
+  bool CheckCompositionOfText(const QByteArray& text);
+  // The document when its root is a DeviceList with children; else error 14
+  // and none.
+  std::optional<QDomDocument> DeviceListOf(const QByteArray& text);
+  // The configuration text of a file, or none after error 13.
+  std::optional<QByteArray> ReadFileText(const std::string& fileName);
 
   TKryMsConnection* FConnection = nullptr;
   std::vector<TMsDevice*> FDevices;  // owned
   TAbortMode FAbortMode = 0;
   std::string FFileName;
+  ConfigurationStatus FFileStatus = ConfigurationStatus::Ok;
+  KryCrypt::Result FFileCipherResult = KryCrypt::Result::Ok;
 };
 
 // The text of the exception the list raises for an error nobody handles.

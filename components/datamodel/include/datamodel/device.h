@@ -8,6 +8,7 @@
 #include <krymsbus/krymsbus.h>
 
 #include <QDomElement>
+#include <QIODevice>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -125,6 +126,36 @@ class TMsDevice : public TComponent {
   int GetDimension(int instance) const;
   int GetTotalDimension() const;
 
+  // ---- Configuration document -------------------------------------------
+  // Writes Name, Model and mu into the Device element and appends every
+  // instance (leaving the last one selected) or only the selected one.
+  bool WriteData(QDomElement node, bool allInstances);
+  // Appends the selected instance's IstanzaDispositivo element.
+  bool WriteInstanceData(QDomElement node);
+  // Loads the device's instances from its Device element, pairing them with
+  // the connected units by DeviceId and asking OnReadDeviceDataError where
+  // they do not pair; without bus connection makes virtual instances.
+  bool ReadData(QDomElement node);
+  // Reads one IstanzaDispositivo element into the instance at index.
+  bool LoadInstanceData(int instance, QDomElement node);
+  // Reads the childIndex-th instance element into the selected instance,
+  // without pairing.
+  bool ReadCurrentDeviceData(QDomElement node, int childIndex);
+  // Whether the Device element's instances fit the connected units.
+  bool CheckDeviceComposition(QDomElement node);
+  // A document of this device alone, with the root element Device; nothing
+  // is written when the document cannot be made.
+  bool SaveToStream(QIODevice* stream, bool allInstances);
+  // That document as a configuration file; an existing file is replaced only
+  // when the new one is complete.
+  bool SaveToFile(const std::string& fileName, bool allInstances);
+
+  void DoWriteInstanceCustomData(QDomElement node);
+  void DoReadInstanceCustomData(QDomElement node);
+  TLoadOperation DoBeforeReadFromFile(QDomElement node);
+  void DoReadDeviceData(TLoadingDeviceErrorList& entries, int count, TEventOperation& operation);
+  void DoMissingDeviceNode();
+
   // ---- Commands and firmware --------------------------------------------
   bool SendCommand(unsigned char command, unsigned char* buffer, int* length, int capacity);
   // A command of the catalogue to the selected instance: its reply data, or
@@ -162,6 +193,13 @@ class TMsDevice : public TComponent {
   void ForgetInstance(int index);
   int AbortMode() const;
   void SetAbortMode(int mode);
+  // The list has a connection whose bus is connected.
+  bool BusConnectedForLoad();
+  // The unpaired instances of a read, until none is left or the handler
+  // ends the read; the result is that of ReadData.
+  bool PairUnmatchedInstances(QDomElement node,
+                              std::vector<std::unique_ptr<TLoadingDeviceError>>& entries);
+  int FindInstanceById(int deviceId) const;
 
   int FModel = 0;
   int FClient = -1;
