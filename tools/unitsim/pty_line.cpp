@@ -45,18 +45,29 @@ SlaveSettings PtyLine::slaveSettings() const {
   return readSlaveSettings(slaveFd_).value_or(SlaveSettings{});
 }
 
-void PtyLine::write(std::span<const std::uint8_t> bytes) {
+std::chrono::nanoseconds PtyLine::byteTime() const {
   const std::uint32_t rate = pacing_ ? slaveSettings().baudRate : 0;
-  const auto byteTime = rate > 0 ? std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / rate)
-                                 : std::chrono::nanoseconds(0);
+  return rate > 0 ? std::chrono::nanoseconds(1'000'000'000LL * kBitsPerByte / rate)
+                  : std::chrono::nanoseconds(0);
+}
+
+void PtyLine::write(std::span<const std::uint8_t> bytes) {
+  const std::chrono::nanoseconds wireTime = byteTime();
   for (std::uint8_t byte : bytes) {
-    if (rate > 0) {
-      lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now()) + byteTime;
+    if (wireTime.count() > 0) {
+      lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now()) + wireTime;
       std::this_thread::sleep_until(lineFreeAt_);
     }
     while (::write(masterFd_, &byte, 1) < 0 && errno == EINTR) {
     }
   }
+}
+
+void PtyLine::awaitReceived(std::chrono::steady_clock::time_point arrival) {
+  const std::chrono::nanoseconds wireTime = byteTime();
+  if (wireTime.count() == 0) return;
+  receivedUntil_ = std::max(receivedUntil_, arrival) + wireTime;
+  std::this_thread::sleep_until(receivedUntil_);
 }
 
 void PtyLine::pause(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }

@@ -1,6 +1,7 @@
 // The line the units sit on: the master side of a pseudo-terminal whose slave
-// side the PC opens. Bytes go out one at a time, paced at the rate the PC set
-// on the slave when pacing is on.
+// side the PC opens. When pacing is on, bytes take their wire time at the rate
+// the PC set on the slave both ways: the units' bytes go out one at a time,
+// and each byte of the PC's is held until it would have crossed the line.
 #pragma once
 
 #include <chrono>
@@ -31,6 +32,10 @@ class PtyLine {
   // Writes byte after byte; a byte nobody can take (the PC's input queue is
   // full while its port is closed) is lost, as on a real line.
   void write(std::span<const std::uint8_t> bytes);
+  // Holds a byte the PC sent until its wire time has passed: 10 bits at the
+  // rate set on the slave, counted from its arrival or from the end of the
+  // byte before it, whichever is later. Returns at once while pacing is off.
+  void awaitReceived(std::chrono::steady_clock::time_point arrival);
   // Holds the line silent for a while.
   void pause(std::chrono::milliseconds duration);
 
@@ -39,7 +44,12 @@ class PtyLine {
   int slaveFd_ = -1;
   std::string slavePath_;
   bool pacing_ = true;
+  // The wire time of one byte at the rate set on the slave; zero while
+  // pacing is off or the rate is unknown.
+  std::chrono::nanoseconds byteTime() const;
+
   std::chrono::steady_clock::time_point lineFreeAt_{};
+  std::chrono::steady_clock::time_point receivedUntil_{};
 };
 
 }  // namespace unitsim

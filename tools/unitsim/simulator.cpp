@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include "bus_master.h"
@@ -56,15 +57,17 @@ void Simulator::serve() {
     const int ready = ::poll(&entry, 1, kPollMilliseconds);
     if (ready > 0 && (entry.revents & POLLIN) != 0) {
       const ssize_t count = ::read(line_->masterFd(), buffer.data(), buffer.size());
-      if (count > 0) {
+      const auto arrival = std::chrono::steady_clock::now();
+      for (ssize_t i = 0; i < count && !stopping_; ++i) {
+        // Held outside the lock: tests reach the units while a byte crosses.
+        line_->awaitReceived(arrival);
         std::lock_guard lock(mutex_);
-        log_.countReceived(static_cast<std::size_t>(count));
-        for (ssize_t i = 0; i < count; ++i) {
-          if (master_ && master_->awaitingReply()) {
-            master_->onReplyByte(buffer[static_cast<std::size_t>(i)]);
-          } else {
-            bus_->onLineByte(buffer[static_cast<std::size_t>(i)]);
-          }
+        log_.countReceived(1);
+        const std::uint8_t byte = buffer[static_cast<std::size_t>(i)];
+        if (master_ && master_->awaitingReply()) {
+          master_->onReplyByte(byte);
+        } else {
+          bus_->onLineByte(byte);
         }
       }
     }

@@ -15,7 +15,7 @@
 #include "datamodel/device.h"
 #include "datamodel/transformations.h"
 #include "item_maker.h"
-#include "simulator.h"
+#include "simulated_system.h"
 
 namespace reefdesk::test {
 namespace {
@@ -26,19 +26,8 @@ constexpr std::uint8_t kSensorAddress = 4;
 class DocumentOverTheBus : public ::testing::Test {
  protected:
   void SetUp() override {
-    unitsim::FixtureResult loaded =
-        unitsim::loadFixtureFile(std::string(UNITSIM_FIXTURES) + "/small-system.json");
-    ASSERT_TRUE(loaded.fixture) << loaded.error;
-    Simulator = std::make_unique<unitsim::Simulator>(std::move(loaded.fixture),
-                                                     unitsim::SimulatorOptions{false, false});
-    std::string error;
-    ASSERT_TRUE(Simulator->start(error)) << error;
-    ::setenv("KRYMSBUS_PORTS", Simulator->slavePath().c_str(), 1);
-    Connection.SetLibraryDirectory(BUS_LIBRARY_DIR);
-    Connection.SetPort(1);
-    Connection.SetConnectionTimeout(0);
-    Connection.SetMinAddress(kSensorAddress);
-    Connection.SetMaxAddress(kControllerAddress);
+    ASSERT_EQ(System.Error(), "");
+    System.Aim(Connection);
     List.SetConnection(&Connection);
     List.OnError = [this](TComponent& sender, TMsComponentErrorCode code, int busError,
                           TAbortMode&) {
@@ -76,20 +65,21 @@ class DocumentOverTheBus : public ::testing::Test {
     Readings->SetTransformation(&Tenths);
   }
 
-  std::map<std::pair<int, int>, unitsim::Bytes> UnitValues() const {
+  std::map<std::pair<int, int>, unitsim::Bytes> UnitValues() {
     std::map<std::pair<int, int>, unitsim::Bytes> values;
     for (const auto& [address, code] : {std::pair{kControllerAddress, 0},
                                         {kControllerAddress, 4},
                                         {kControllerAddress, 12},
                                         {kControllerAddress, 17},
                                         {kSensorAddress, 0}}) {
-      values[{address, code}] = Simulator->itemValue(address, static_cast<std::uint16_t>(code))
+      values[{address, code}] = System.Simulator()
+                                    .itemValue(address, static_cast<std::uint16_t>(code))
                                     .value_or(unitsim::Bytes{});
     }
     return values;
   }
 
-  std::unique_ptr<unitsim::Simulator> Simulator;
+  TSimulatedSystem System{"small-system.json", TJoin::AsMaster};
   TKryMsConnection Connection{"KryMsConnection"};
   TLinearTransformation Tenths{"Decimi"};
   TKryDataList List{"KryDataList"};

@@ -1,39 +1,12 @@
 // The data module over the fake bus library, loaded from its folder with
 // dlopen as the program loads the real one: releasing the data module while
 // connected lets go of the bus before the update library is released.
-#include <QCoreApplication>
-#include <QLoggingCategory>
-
 #include "data_module_fixture.h"
 #include "fake_bus.h"
+#include "update_library_release.h"
 
 namespace reefdesk::test {
 namespace {
-
-// What the bus and the devices looked like when the update library went.
-struct TStateAtRelease {
-  bool Seen = false;
-  bool BusConnected = true;
-  int LibraryDevices = -1;
-  int ControllerInstances = -1;
-};
-
-TStateAtRelease* gWatched = nullptr;
-TFakeBus* gBus = nullptr;
-THydroDataModule* gModule = nullptr;
-QtMessageHandler gPreviousHandler = nullptr;
-
-void WatchRelease(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (gWatched != nullptr && QByteArray(context.category) == "reefdesk.datamodule" &&
-      text == "update library released") {
-    gWatched->Seen = true;
-    gWatched->BusConnected = gBus->GetBusConnected();
-    gWatched->LibraryDevices = gBus->GetDeviceCount();
-    gWatched->ControllerInstances = gModule->Master->GetDeviceCount();
-    return;
-  }
-  gPreviousHandler(type, context, text);
-}
 
 class ConnectedLifetime : public DataModuleTest {
  protected:
@@ -118,25 +91,23 @@ TEST_F(ConnectedLifetime, DisconnectLetsGoOfBusDevicesAndSelections) {
 }
 
 TEST_F(ConnectedLifetime, ReleasingTheModuleDisconnectsBeforeTheUpdateLibraryGoes) {
-  auto opened = peresources::ResourceLibrary::openAsData(
-      (QCoreApplication::applicationDirPath() + "/Languages.dll").toStdString());
-  ASSERT_TRUE(opened.library.has_value());
-  Module->FUpdateLibrary = std::move(opened.library);
-  Module->FUpdateLibraryPath = "update.dll";
-
-  TStateAtRelease state;
-  gWatched = &state;
-  gBus = Bus;
-  gModule = Module.get();
-  gPreviousHandler = qInstallMessageHandler(WatchRelease);
+  GiveUpdateLibrary(*Module);
+  // The module's own pointer is already empty while it is destroyed.
+  THydroDataModule* module = Module.get();
+  bool busConnected = true;
+  int libraryDevices = -1;
+  int controllerInstances = -1;
+  TUpdateLibraryReleaseWatch watch([&] {
+    busConnected = Bus->GetBusConnected();
+    libraryDevices = Bus->GetDeviceCount();
+    controllerInstances = module->Master->GetDeviceCount();
+  });
   Module.reset();
-  qInstallMessageHandler(gPreviousHandler);
-  gWatched = nullptr;
 
-  ASSERT_TRUE(state.Seen);
-  EXPECT_FALSE(state.BusConnected);
-  EXPECT_EQ(state.LibraryDevices, 0);
-  EXPECT_EQ(state.ControllerInstances, 0);
+  ASSERT_TRUE(watch.Seen());
+  EXPECT_FALSE(busConnected);
+  EXPECT_EQ(libraryDevices, 0);
+  EXPECT_EQ(controllerInstances, 0);
 }
 
 }  // namespace

@@ -278,5 +278,30 @@ TEST(PacedLine, RepliesTakeTheirTimeAtTheRateSetOnTheLine) {
   EXPECT_GE(elapsed, milliseconds(23));
 }
 
+// The PC's bytes cross the pseudo-terminal at once; paced, the units act on
+// a request only after all of it would have crossed the line. A long write
+// answered in 3 bytes shows it.
+TEST(PacedLine, ARequestIsNotCarriedOutBeforeItHasCrossedTheLine) {
+  testing::RunningSystem system;
+  system.start("small-system.json", false, true, 9600);
+  system.line->write(encodeRequest(kSessionOpenAddress, Bytes{kSensorAddress, 0}));
+  ASSERT_TRUE(system.line->readReply(std::nullopt).checksumValid);
+  const std::uint8_t key = 0x31;  // seed 0 + 0x01 + 0x30
+  // 100 words from element 0 of the sensor unit's 300-word vector.
+  Bytes body{26, 5, 0, 0, 100};
+  for (int i = 0; i < 200; ++i) body.push_back(static_cast<std::uint8_t>(i));
+  const Bytes wire = encodeRequest(kSensorAddress, body, key);
+  const auto wireTime = std::chrono::microseconds(wire.size() * 10 * 1'000'000 / 9600);
+
+  const auto start = std::chrono::steady_clock::now();
+  system.line->write(wire);
+  const RawLine::Answer answer = system.line->readReply(key, milliseconds(2000));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(answer.checksumValid);
+  EXPECT_EQ(answer.reply.size(), 3u);
+  EXPECT_GE(elapsed, wireTime) << wire.size() << " bytes at 9600";
+  EXPECT_EQ(system.simulator->itemValue(kSensorAddress, 5)->at(199), 199);
+}
+
 }  // namespace
 }  // namespace unitsim
