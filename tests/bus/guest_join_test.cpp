@@ -77,8 +77,6 @@ TEST_F(GuestJoin, ThePagesOfTheDeviceListStopWhenAPageAddsNothing) {
   EXPECT_EQ(bus.GetDeviceCount(), 4) << "the master and three whole triples";
   ASSERT_NE(bus.GetMasterDevice(), nullptr);
   EXPECT_EQ(bus.GetMasterDevice()->Address, kMaster);
-  TDeviceProperties own{};
-  bus.GetOwnDeviceInfo(&own);
   // The list request names the PC by the offered address and identifier.
   const auto lists = units.BodiesTo(kMaster);
   EXPECT_NE(std::find(lists.begin(), lists.end(), Bytes{0, 14, kOffered, 0x11, 0x22, 0}),
