@@ -103,6 +103,17 @@ TEST_F(Exchange, ASilentDeviceWithOneTryFailsAfterOneRecovery) {
   EXPECT_EQ(units.BodiesTo(250).size(), 1u);
 }
 
+TEST_F(Exchange, ALineThatNeverFallsQuietStillEndsTheExchange) {
+  ConnectToOneUnit();
+  units.Remove(5);
+  // Noise every 5 ms for 100 s: no read of the exchange ever times out.
+  const std::int64_t noiseEndMs = clock.NowMs() + 100000;
+  line.SendToHost(Bytes(20000, 0x55), 0, 5);
+  EXPECT_EQ(WriteOne(bus), 0);
+  EXPECT_NE(bus.GetLastError(), mbeNone);
+  EXPECT_LT(clock.NowMs(), noiseEndMs - 60000);
+}
+
 TEST_F(Exchange, EchoIsCheckedByteByByteForDevicesThatEcho) {
   testing::PeerUnit& unit = ConnectToOneUnit(0x80);  // echo byte 0: device echo on
   unit.echoes = true;

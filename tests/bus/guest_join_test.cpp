@@ -52,6 +52,14 @@ class GuestJoin : public ScriptedBusTest {
     };
     bus.SetConnectionTimeout(3000);
   }
+  // The master alone: its device list names no further unit.
+  void ScriptAMasterWithAnEmptyDeviceList() {
+    ScriptTheMaster();
+    units.Unit(kMaster).onRequest = [](const Bytes& body) -> std::optional<Answer> {
+      if (body.size() >= 2 && body[1] == 14) return Answer{100, {0}};
+      return Answer{100, {}};
+    };
+  }
   int step = 0;
 };
 
@@ -77,8 +85,6 @@ TEST_F(GuestJoin, ThePagesOfTheDeviceListStopWhenAPageAddsNothing) {
   EXPECT_EQ(bus.GetDeviceCount(), 4) << "the master and three whole triples";
   ASSERT_NE(bus.GetMasterDevice(), nullptr);
   EXPECT_EQ(bus.GetMasterDevice()->Address, kMaster);
-  TDeviceProperties own{};
-  bus.GetOwnDeviceInfo(&own);
   // The list request names the PC by the offered address and identifier.
   const auto lists = units.BodiesTo(kMaster);
   EXPECT_NE(std::find(lists.begin(), lists.end(), Bytes{0, 14, kOffered, 0x11, 0x22, 0}),
@@ -86,11 +92,7 @@ TEST_F(GuestJoin, ThePagesOfTheDeviceListStopWhenAPageAddsNothing) {
 }
 
 TEST_F(GuestJoin, DeletingTheMastersRecordForgetsTheMaster) {
-  ScriptTheMaster();
-  units.Unit(kMaster).onRequest = [](const Bytes& body) -> std::optional<Answer> {
-    if (body.size() >= 2 && body[1] == 14) return Answer{100, {0}};
-    return Answer{100, {}};
-  };
+  ScriptAMasterWithAnEmptyDeviceList();
   ASSERT_TRUE(bus.ConnectToBus()) << "error " << bus.GetLastError();
   ASSERT_TRUE(bus.SelectDeviceByAddress(kMaster));
   ASSERT_TRUE(bus.DeleteCurrentDevice());
@@ -101,15 +103,23 @@ TEST_F(GuestJoin, DeletingTheMastersRecordForgetsTheMaster) {
 }
 
 TEST_F(GuestJoin, DisconnectReleasesTheBus) {
-  ScriptTheMaster();
-  units.Unit(kMaster).onRequest = [](const Bytes& body) -> std::optional<Answer> {
-    if (body.size() >= 2 && body[1] == 14) return Answer{100, {0}};
-    return Answer{100, {}};
-  };
+  ScriptAMasterWithAnEmptyDeviceList();
   ASSERT_TRUE(bus.ConnectToBus());
   units.ClearFrames();
   bus.DisconnectFromBus();
   EXPECT_EQ(units.BodiesTo(kMaster), (std::vector<Bytes>{{0, 12, kOffered, 0x11, 0x22}}));
+}
+
+TEST_F(GuestJoin, DisconnectReleasesTheBusEvenWithBroadcastLeftOn) {
+  ScriptAMasterWithAnEmptyDeviceList();
+  ASSERT_TRUE(bus.ConnectToBus());
+  bus.SetBroadCastMode(true);
+  ASSERT_TRUE(bus.GetBroadCastMode());
+  units.ClearFrames();
+  bus.DisconnectFromBus();
+  EXPECT_EQ(units.BodiesTo(kMaster), (std::vector<Bytes>{{0, 12, kOffered, 0x11, 0x22}}));
+  EXPECT_TRUE(units.BodiesTo(254).empty());
+  EXPECT_FALSE(bus.GetBroadCastMode());
 }
 
 TEST(FindPortAndConnect, TakesTheFirstPortWhereTheBusAnswers) {

@@ -10,9 +10,11 @@ constexpr unsigned kLowestBaudRate = 110;
 constexpr unsigned kHighestBaudRate = 131000;
 constexpr unsigned kHighestPortNumber = 255;
 
-bool IsBaudRate(unsigned rate) { return rate >= kLowestBaudRate && rate <= kHighestBaudRate; }
-
 }  // namespace
+
+bool TKryMSBusPhysical::IsBaudRate(unsigned rate) noexcept {
+  return rate >= kLowestBaudRate && rate <= kHighestBaudRate;
+}
 
 TKryMSBusPhysical::TKryMSBusPhysical(std::unique_ptr<PortDirectory> ports, Clock& clock,
                                      Sleeper& sleeper)

@@ -65,6 +65,8 @@ class TKryMSBusPhysical : public TKryMSBus {
   TKryMSBusPhysical(std::unique_ptr<PortDirectory> ports, Clock& clock, Sleeper& sleeper);
   ~TKryMSBusPhysical();
 
+  // The rates the port settings and the device accept: 110 to 131000.
+  static bool IsBaudRate(unsigned rate) noexcept;
   bool BootModeFlag() const noexcept { return bootMode_; }
   // True when port number n (1-based) of the table exists and opens; it is
   // closed again at once.

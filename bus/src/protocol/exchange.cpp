@@ -10,6 +10,10 @@ namespace {
 
 constexpr std::int64_t kRetryGapMs = 100;
 constexpr std::int64_t kBusyWaitMs = 500;
+// The longest reply takes twice its 255 bytes on the line, every byte
+// escaped. A try reads at most two of those, a reply and what trails it, so a
+// line that never falls quiet cannot hold the exchange for ever.
+constexpr std::size_t kMostBytesOfOneTry = 4 * kMaxLengthByte;
 
 }  // namespace
 
@@ -62,7 +66,9 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
     Outcome outcome = Outcome::kNone;
     std::uint8_t received = 0;
     int count = 1;
-    while (ReadBytes(&received, &count, 0)) {
+    std::size_t bytesRead = 0;
+    while (bytesRead < kMostBytesOfOneTry && ReadBytes(&received, &count, 0)) {
+      ++bytesRead;
       if (outcome != Outcome::kNone) continue;
       const ReplyDecoder::State state = reply_.Feed(received);
       if (state == ReplyDecoder::State::kGathering) continue;
@@ -97,6 +103,8 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
     }
     // A busy or unknown reply was a right reply: the next try needs no recovery.
     if (outcome == Outcome::kNoResult) continue;
+    // No reply completed; a read that timed out has already said why.
+    if (outcome == Outcome::kNone) RecordError(mbeNoOrIncompleteAnswer);
     if (!RecoverDevice()) return false;
   }
   RecordError(mbeNoOrIncompleteAnswer);

@@ -30,13 +30,13 @@ void TKryMSBusProtocol::ReleaseMaster() noexcept {
 }
 
 void TKryMSBusProtocol::DisconnectFromBus() noexcept {
+  // A broadcast switch left on would send the release, and the next
+  // connection's frames, to every device instead of the one addressed.
+  broadcastMode_ = false;
   if (master_ != nullptr && master_->SessionOpen != 0) ReleaseMaster();
   ForgetDevices();
   busConnected_ = false;
   joinState_ = kIdle;
-  // A broadcast switch left on would send the next connection's frames to
-  // every device.
-  broadcastMode_ = false;
   ClosePort();
 }
 

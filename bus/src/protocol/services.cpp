@@ -13,8 +13,6 @@ constexpr unsigned char kCommandStoreChanges = 15;
 constexpr unsigned char kStoreChangesKey = 0xAC;
 // Set in the answer when the device restarts the bus after storing.
 constexpr unsigned char kStoredRejoinBus = 0x02;
-constexpr unsigned kLowestBaudRate = 110;
-constexpr unsigned kHighestBaudRate = 131000;
 
 }  // namespace
 
@@ -27,7 +25,7 @@ bool TKryMSBusProtocol::StoreChanges() noexcept {
 }
 
 bool TKryMSBusProtocol::ChangeBaudRate(unsigned rate) noexcept {
-  if (rate < kLowestBaudRate || rate > kHighestBaudRate) {
+  if (!IsBaudRate(rate)) {
     RecordError(mbeArgumentOutOfRange);
     return false;
   }
