@@ -22,7 +22,10 @@ class FlagGuard {
 }  // namespace
 
 ChartExModel::~ChartExModel() {
-  for (LineSeriesExModel* series : series_) series->chart_ = nullptr;
+  for (LineSeriesExModel* series : series_) {
+    series->chart_ = nullptr;
+    series->mouseOver_ = false;
+  }
 }
 
 void ChartExModel::SetXAxis(double minimum, double maximum) {

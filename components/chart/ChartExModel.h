@@ -55,6 +55,7 @@ class ChartExModel {
   // A date-time X axis: values are days; the wrap is taken relative to the
   // axis minimum.
   bool XDateTime = false;
+  // A date-time Y axis: its values are days too.
   bool YDateTime = false;
   void SetPlotArea(const QRectF& pixels) { axes_.plot = pixels; }
   const PixelMapping& Mapping() const { return axes_; }
