@@ -22,7 +22,10 @@ class FlagGuard {
 }  // namespace
 
 ChartExModel::~ChartExModel() {
-  for (LineSeriesExModel* series : series_) series->chart_ = nullptr;
+  for (LineSeriesExModel* series : series_) {
+    series->chart_ = nullptr;
+    series->mouseOver_ = false;
+  }
 }
 
 void ChartExModel::SetXAxis(double minimum, double maximum) {
@@ -35,6 +38,16 @@ void ChartExModel::SetYAxis(double minimum, double maximum) {
   axes_.yMin = minimum;
   axes_.yMax = maximum;
   unzoomed_.reset();
+}
+
+void ChartExModel::CopyAxesFrom(const ChartExModel& other) {
+  const PixelMapping& from = other.unzoomed_ ? *other.unzoomed_ : other.axes_;
+  SetXAxis(from.xMin, from.xMax);
+  SetYAxis(from.yMin, from.yMax);
+  XDateTime = other.XDateTime;
+  YDateTime = other.YDateTime;
+  AllowZoom = other.AllowZoom;
+  Repaint();
 }
 
 void ChartExModel::Repaint() {
@@ -53,6 +66,8 @@ void ChartExModel::AddSeries(LineSeriesExModel& series) {
 
 void ChartExModel::RemoveSeries(LineSeriesExModel& series) {
   if (series.chart_ != this) return;
+  HideValueHint(series);
+  series.mouseOver_ = false;
   selectedSeries_.RemoveItem(&series);
   series_.erase(std::find(series_.begin(), series_.end(), &series));
   series.chart_ = nullptr;
@@ -242,6 +257,7 @@ void ChartExModel::InsertCyclicGraphLimitsX(LineSeriesExModel& s) {
 void ChartExModel::MousePress(Qt::MouseButton button, bool shift, QPointF position) {
   dragStart_.reset();
   dragging_ = false;
+  clickArmed_ = button == Qt::LeftButton;
   if (LineSeriesExModel* series = GetPointedSeries(position)) {
     series->Click(button, shift, position);
     ClickSeries(*series, button, shift, position);
@@ -273,20 +289,74 @@ void ChartExModel::ClickSeries(LineSeriesExModel& series, Qt::MouseButton button
   dragStart_ = position;
 }
 
-void ChartExModel::MouseMove(QPointF position) {
-  if (!dragStart_) return;
+void ChartExModel::MouseDoubleClick(Qt::MouseButton button, bool shift, QPointF position) {
+  // The first press of the pair selected and clicked already.
+  dragStart_.reset();
+  dragging_ = false;
+  clickArmed_ = false;
+  if (button == Qt::LeftButton && OnDblClick) OnDblClick(*this, shift, position);
+}
+
+void ChartExModel::MouseMove(QPointF position, bool shift) {
+  if (!dragStart_) {
+    // While a drag is armed the mouse belongs to the drag.
+    TrackPointedSeries(position);
+    if (OnMouseMove) OnMouseMove(*this, shift, position);
+    return;
+  }
   if (!dragging_) {
     const QPointF moved = position - *dragStart_;
     if (std::max(std::fabs(moved.x()), std::fabs(moved.y())) < kDragThreshold) return;
     dragging_ = true;
+    clickArmed_ = false;
   }
   DragOver(position);
 }
 
-void ChartExModel::MouseRelease(Qt::MouseButton, bool shift, QPointF position) {
+void ChartExModel::MouseRelease(Qt::MouseButton button, bool shift, QPointF position) {
   if (dragging_) EndDrag();
   dragStart_.reset();
+  const bool click = clickArmed_ && button == Qt::LeftButton && clientArea_.contains(position);
+  clickArmed_ = false;
+  if (click && OnClick) OnClick(*this, shift, position);
   if (manageSelection_ && !shift && !GetPointedSeries(position)) DeselectAllSeries();
+}
+
+void ChartExModel::MouseLeave() {
+  for (LineSeriesExModel* series : series_)
+    if (series->mouseOver_) {
+      series->mouseOver_ = false;
+      series->MouseLeave();
+    }
+}
+
+void ChartExModel::TrackPointedSeries(QPointF position) {
+  // A copy: a handler may take a series away.
+  const std::vector<LineSeriesExModel*> all = series_;
+  for (LineSeriesExModel* series : all) {
+    if (series->chart_ != this) continue;
+    const bool over = series->ClickedIndex(position) >= 0;
+    if (over == series->mouseOver_) continue;
+    series->mouseOver_ = over;
+    if (over)
+      series->MouseEnter(position);
+    else
+      series->MouseLeave();
+  }
+}
+
+void ChartExModel::ShowValueHint(const LineSeriesExModel& series, const QString& text) {
+  if (!savedHint_) savedHint_ = SavedHint{Hint, ShowHint};
+  savedHint_->showing = &series;
+  Hint = text;
+  ShowHint = true;
+}
+
+void ChartExModel::HideValueHint(const LineSeriesExModel& series) {
+  if (!savedHint_ || savedHint_->showing != &series) return;
+  Hint = savedHint_->hint;
+  ShowHint = savedHint_->show;
+  savedHint_.reset();
 }
 
 void ChartExModel::EndDrag() {
@@ -353,6 +423,14 @@ double ChartExModel::DraggedValue(double moved, double g, bool xAxis, int dragMo
 }
 
 // ---- zoom
+
+void ChartExModel::MouseWheel(int delta, bool shift, QPointF position) {
+  if (delta == 0) return;
+  bool handled = false;
+  const WheelHandler& handler = delta < 0 ? OnMouseWheelDown : OnMouseWheelUp;
+  if (handler) handler(*this, shift, position, handled);
+  if (!handled) Wheel(delta);
+}
 
 void ChartExModel::Wheel(int delta) {
   if (!AllowZoom || delta == 0) return;

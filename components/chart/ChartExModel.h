@@ -33,6 +33,12 @@ class ChartExModel {
   // Answers whether a drag over the chart is accepted.
   using DragOverHandler = std::function<bool(ChartExModel& sender)>;
   using EndDragHandler = std::function<void(ChartExModel& sender)>;
+  // Clicks, double clicks and moves of the mouse over the chart, for pages.
+  using MouseHandler = std::function<void(ChartExModel& sender, bool shift, QPointF position)>;
+  // A turn of the wheel; a handler that sets handled keeps the chart from
+  // zooming.
+  using WheelHandler =
+      std::function<void(ChartExModel& sender, bool shift, QPointF position, bool& handled)>;
 
   ChartExModel() = default;
   ChartExModel(const ChartExModel&) = delete;
@@ -49,8 +55,15 @@ class ChartExModel {
   // A date-time X axis: values are days; the wrap is taken relative to the
   // axis minimum.
   bool XDateTime = false;
+  // A date-time Y axis: its values are days too.
+  bool YDateTime = false;
   void SetPlotArea(const QRectF& pixels) { axes_.plot = pixels; }
   const PixelMapping& Mapping() const { return axes_; }
+  // The whole chart in pixels: a click counts when released inside it.
+  void SetClientArea(const QRectF& pixels) { clientArea_ = pixels; }
+  // Takes the axes of a template chart (their ranges, unzoomed, and kinds)
+  // and whether the mouse may zoom; the series and their settings stay.
+  void CopyAxesFrom(const ChartExModel& other);
 
   // Series. The chart does not own them; a series leaves its chart when
   // removed or when the chart goes.
@@ -73,7 +86,21 @@ class ChartExModel {
   ClickSeriesHandler OnClickSeriesEx;
   DragOverHandler OnDragOver;
   EndDragHandler OnEndDrag;
+  MouseHandler OnClick;
+  MouseHandler OnDblClick;
+  MouseHandler OnMouseMove;
+  WheelHandler OnMouseWheelDown;
+  WheelHandler OnMouseWheelUp;
   std::function<void()> OnRepaint;
+
+  // The chart's hint and whether it is shown; a value hint takes its place
+  // while the mouse is over a series line.
+  QString Hint;
+  bool ShowHint = false;
+  // Shows the value hint of a series (the chart's own hint is kept to come
+  // back), and takes it away when that series showed the one showing.
+  void ShowValueHint(const LineSeriesExModel& series, const QString& text);
+  void HideValueHint(const LineSeriesExModel& series);
 
   // Series selection.
   bool SelectSeries(LineSeriesExModel* series, bool select);
@@ -95,10 +122,17 @@ class ChartExModel {
                                    double period);
   static double DiffBetweenValues(double a, double b) { return std::fabs(a - b); }
 
-  // The mouse, in pixels of the plot.
+  // The mouse, in pixels of the plot. A left click fires OnClick when it is
+  // released inside the chart and did not drag; the second press of a double
+  // click fires OnDblClick only.
   void MousePress(Qt::MouseButton button, bool shift, QPointF position);
-  void MouseMove(QPointF position);
+  void MouseDoubleClick(Qt::MouseButton button, bool shift, QPointF position);
+  void MouseMove(QPointF position, bool shift = false);
   void MouseRelease(Qt::MouseButton button, bool shift, QPointF position);
+  // The mouse left the chart: no series is under it any more.
+  void MouseLeave();
+  // The wheel: the page's handler first, then the zoom of Wheel.
+  void MouseWheel(int delta, bool shift, QPointF position);
   bool Dragging() const { return dragging_; }
   // The value spans of one pixel, measured when a drag starts.
   double PixelSpanX() const { return pixelSpanX_; }
@@ -123,6 +157,14 @@ class ChartExModel {
                       std::optional<double> previous, std::optional<double> next) const;
   void EndDrag();
   void RestyleSeries(LineSeriesExModel& series, bool selected);
+  // Tells each series whether the mouse entered or left its line.
+  void TrackPointedSeries(QPointF position);
+
+  struct SavedHint {
+    QString hint;
+    bool show = false;
+    const LineSeriesExModel* showing = nullptr;  // the series whose hint shows
+  };
 
   PixelMapping axes_;
   std::optional<PixelMapping> unzoomed_;
@@ -135,6 +177,9 @@ class ChartExModel {
   bool insertingLimits_ = false;
   std::optional<QPointF> dragStart_;
   bool dragging_ = false;
+  bool clickArmed_ = false;
+  QRectF clientArea_;
+  std::optional<SavedHint> savedHint_;
   double pixelSpanX_ = 1e-7;
   double pixelSpanY_ = 1e-7;
 };

@@ -1,6 +1,8 @@
 #include "LineSeriesExModel.h"
 
 #include "ChartExModel.h"
+#include "NumberText.h"
+#include "ValueFormat.h"
 
 #include <cmath>
 
@@ -8,6 +10,8 @@ const QString LineSeriesExModel::kDummyLabel = QStringLiteral("ChartSeriesEx_Dum
 const QString LineSeriesExModel::kCyclicStartLabel = QStringLiteral("ChartEx_cycling_StartPoint");
 const QString LineSeriesExModel::kCyclicEndLabel = QStringLiteral("ChartEx_cycling_EndPoint");
 const QString LineSeriesExModel::kStairLabelPrefix = QStringLiteral("ChartSeriesEx_Stairs_");
+const QString LineSeriesExModel::kDefaultValueFormat = QStringLiteral("0.0#");
+const QString LineSeriesExModel::kDefaultDateTimeFormat = QStringLiteral("hh':'nn':'ss");
 
 namespace {
 
@@ -415,4 +419,51 @@ void LineSeriesExModel::Click(Qt::MouseButton button, bool shift, QPointF positi
   }
   bool acceptSelection = accepted;
   if (OnClickEx) OnClickEx(*this, n, button, shift, position, acceptSelection);
+}
+
+// ---- value hint
+
+namespace {
+
+std::optional<QString> AxisValueText(double value, double minimum, double maximum, bool dateTime,
+                                     const QString& valueFormat, const QString& dateTimeFormat) {
+  if (value < minimum || value > maximum) return std::nullopt;
+  if (dateTime)
+    return FormatDayTime(value, dateTimeFormat.isEmpty() ? LineSeriesExModel::kDefaultDateTimeFormat
+                                                         : dateTimeFormat);
+  return FormatNumber(value,
+                      valueFormat.isEmpty() ? LineSeriesExModel::kDefaultValueFormat : valueFormat,
+                      UserDecimalSeparator(), UserThousandsSeparator());
+}
+
+}  // namespace
+
+std::optional<QString> LineSeriesExModel::ValueHintText(QPointF position) const {
+  if (!chart_) return std::nullopt;
+  const PixelMapping& map = chart_->Mapping();
+  const std::optional<QString> x =
+      AxisValueText(map.XValue(position.x()), map.xMin, map.xMax, chart_->XDateTime,
+                    HintXValueFormat, HintXDateTimeFormat);
+  const std::optional<QString> y =
+      AxisValueText(map.YValue(position.y()), map.yMin, map.yMax, chart_->YDateTime,
+                    HintYValueFormat, HintYDateTimeFormat);
+  if (!x || !y) return std::nullopt;
+  return *x + QStringLiteral(" - ") + *y;
+}
+
+void LineSeriesExModel::MouseEnter(QPointF position) {
+  if (chart_) {
+    const int under = ClickedIndex(position);
+    const int mode = chart_->ManageValueHint();
+    const bool wanted = mode == 2 || (mode == 1 && under >= 0 && !IsNull(under));
+    if (wanted)
+      if (const std::optional<QString> text = ValueHintText(position))
+        chart_->ShowValueHint(*this, *text);
+  }
+  if (OnMouseEnterEx) OnMouseEnterEx(*this);
+}
+
+void LineSeriesExModel::MouseLeave() {
+  if (chart_) chart_->HideValueHint(*this);
+  if (OnMouseLeaveEx) OnMouseLeaveEx(*this);
 }

@@ -6,6 +6,7 @@
 #include <QPointF>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ChartExModel;
@@ -32,6 +33,10 @@ class LineSeriesExModel {
       std::function<void(LineSeriesExModel& sender, int pointClickedIndex, Qt::MouseButton button,
                          bool shift, QPointF position, bool& acceptSelection)>;
   using AfterAddHandler = std::function<void(LineSeriesExModel& sender, int valueIndex)>;
+  using NotifyHandler = std::function<void(LineSeriesExModel& sender)>;
+  // Formats of the value hint when the series leaves them empty.
+  static const QString kDefaultValueFormat;
+  static const QString kDefaultDateTimeFormat;
 
   LineSeriesExModel() = default;
   ~LineSeriesExModel();
@@ -73,6 +78,14 @@ class LineSeriesExModel {
   int PenWidth = 1;
   ClickHandler OnClickEx;
   AfterAddHandler OnAfterAddEx;
+  NotifyHandler OnMouseEnterEx;
+  NotifyHandler OnMouseLeaveEx;
+  // Patterns of the value hint (see ValueFormat.h): numbers on a value axis,
+  // date-times on a date-time axis.
+  QString HintXValueFormat;
+  QString HintYValueFormat;
+  QString HintXDateTimeFormat;
+  QString HintYDateTimeFormat;
 
   // Selection.
   bool SelectPoint(int index, bool select);
@@ -111,6 +124,13 @@ class LineSeriesExModel {
   int GetClickedPoint(QPointF position) const;
   // A click of the mouse on the series: selects the point clicked.
   void Click(Qt::MouseButton button, bool shift, QPointF position);
+  // The mouse came onto the line: the value hint by the chart's
+  // ManageValueHint (0 none, 1 over a point that is not null, 2 always).
+  void MouseEnter(QPointF position);
+  void MouseLeave();
+  // "x - y" at a pixel position, by the hint formats; none when a value lies
+  // outside its axis or a format fails.
+  std::optional<QString> ValueHintText(QPointF position) const;
 
   static double DiffBetweenValues(double a, double b);
 
@@ -140,6 +160,7 @@ class LineSeriesExModel {
   TListEx<int> selected_;
   TListEx<int> dummies_;
   int pendingPosition_ = -1;
+  bool mouseOver_ = false;
   int dragMode_ = 1;
   bool multiplePointSelection_ = true;
   bool manageSelectionStyle_ = true;

@@ -4,28 +4,50 @@
 #include "TLineSeriesEx.h"
 
 #include <QCategoryAxis>
+#include <QHelpEvent>
 #include <QLineSeries>
+#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QValueAxis>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
 
-// Pixels between two labels of the X axis.
-constexpr int kXLabelSpacing = 70;
 constexpr qreal kMarkerSize = 6;
+
+bool Shift(const QInputEvent* event) { return event->modifiers() & Qt::ShiftModifier; }
+
+QCategoryAxis* NewAxis(QChart* chart) {
+  auto* axis = new QCategoryAxis(chart);
+  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  return axis;
+}
+
+// Labels at round values (or times of day), at least `spacing` pixels apart.
+void LabelAxis(QCategoryAxis& axis, double minimum, double maximum, bool dateTime, int pixels,
+               int spacing) {
+  axis.setRange(minimum, maximum);
+  for (const QString& label : axis.categoriesLabels()) axis.remove(label);
+  const int count = std::max(1, pixels / std::max(1, spacing));
+  const std::vector<AxisTick> ticks =
+      dateTime ? DayTimeTicks(minimum, maximum, count) : ValueTicks(minimum, maximum, count);
+  for (const AxisTick& tick : ticks)
+    // A category needs a unique label; a day boundary repeats "00:00".
+    if (!axis.categoriesLabels().contains(tick.text)) axis.append(tick.text, tick.value);
+}
 
 }  // namespace
 
 TChartEx::TChartEx(QWidget* parent) : QChartView(parent) {
-  chart()->legend()->hide();
-  xAxis_ = new QCategoryAxis(chart());
-  xAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  yAxis_ = new QValueAxis(chart());
+  xAxis_ = NewAxis(chart());
+  yAxis_ = NewAxis(chart());
   chart()->addAxis(xAxis_, Qt::AlignBottom);
   chart()->addAxis(yAxis_, Qt::AlignLeft);
+  chart()->setBackgroundRoundness(0);
+  viewport()->setMouseTracking(true);
   model_.OnRepaint = [this] { Refresh(); };
   connect(chart(), &QChart::plotAreaChanged, this, &TChartEx::TakePlotArea);
+  PaintLook();
   Refresh();
 }
 
@@ -57,22 +79,48 @@ void TChartEx::RemoveSeries(TLineSeriesEx* series) {
   model_.RemoveSeries(series->Model());
 }
 
+void TChartEx::SetLook(const ChartLook& look) {
+  look_ = look;
+  PaintLook();
+  PaintAxes();
+}
+
+void TChartEx::Assign(const TChartEx& templateChart) {
+  SetLook(templateChart.look_);
+  model_.CopyAxesFrom(templateChart.model_);
+}
+
+void TChartEx::PaintLook() {
+  QBrush background(look_.color);
+  if (look_.gradientVisible) {
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, look_.gradientStart);
+    gradient.setColorAt(1, look_.gradientEnd);
+    background = QBrush(gradient);
+  }
+  chart()->setBackgroundBrush(background);
+  setBackgroundBrush(look_.color);
+  chart()->legend()->setVisible(look_.legendVisible);
+  chart()->setTitle(look_.title);
+  QFont titleFont = chart()->titleFont();
+  titleFont.setBold(look_.titleBold);
+  chart()->setTitleFont(titleFont);
+  chart()->setMargins(look_.margins);
+  xAxis_->setGridLineColor(look_.gridColor);
+  yAxis_->setGridLineColor(look_.gridColor);
+}
+
 void TChartEx::Refresh() {
   PaintAxes();
   for (TLineSeriesEx* series : series_) PaintSeries(*series);
 }
 
 void TChartEx::PaintAxes() {
-  yAxis_->setRange(model_.YMin(), model_.YMax());
-  xAxis_->setRange(model_.XMin(), model_.XMax());
-  for (const QString& label : xAxis_->categoriesLabels()) xAxis_->remove(label);
-  const int count = std::max(1, width() / kXLabelSpacing);
-  const std::vector<AxisTick> ticks = model_.XDateTime
-                                          ? DayTimeTicks(model_.XMin(), model_.XMax(), count)
-                                          : ValueTicks(model_.XMin(), model_.XMax(), count);
-  for (const AxisTick& tick : ticks)
-    // A category needs a unique label; a day boundary repeats "00:00".
-    if (!xAxis_->categoriesLabels().contains(tick.text)) xAxis_->append(tick.text, tick.value);
+  const QRectF plot = model_.Mapping().plot;
+  LabelAxis(*xAxis_, model_.XMin(), model_.XMax(), model_.XDateTime, width(), look_.xLabelSpacing);
+  LabelAxis(*yAxis_, model_.YMin(), model_.YMax(), model_.YDateTime,
+            plot.isEmpty() ? height() : int(plot.height()), look_.yLabelSpacing);
 }
 
 // One Qt line series for each stretch of points between null points.
@@ -116,27 +164,58 @@ void TChartEx::TakePlotArea() {
 
 void TChartEx::resizeEvent(QResizeEvent* event) {
   QChartView::resizeEvent(event);
+  model_.SetClientArea(viewport()->rect());
   TakePlotArea();
   PaintAxes();
 }
 
 void TChartEx::mousePressEvent(QMouseEvent* event) {
   TakePlotArea();
-  model_.MousePress(event->button(), event->modifiers() & Qt::ShiftModifier, event->position());
+  model_.MousePress(event->button(), Shift(event), event->position());
+  event->accept();
+}
+
+void TChartEx::mouseDoubleClickEvent(QMouseEvent* event) {
+  model_.MouseDoubleClick(event->button(), Shift(event), event->position());
   event->accept();
 }
 
 void TChartEx::mouseMoveEvent(QMouseEvent* event) {
-  model_.MouseMove(event->position());
+  model_.MouseMove(event->position(), Shift(event));
+  FollowHint(event->globalPosition().toPoint());
   event->accept();
 }
 
 void TChartEx::mouseReleaseEvent(QMouseEvent* event) {
-  model_.MouseRelease(event->button(), event->modifiers() & Qt::ShiftModifier, event->position());
+  model_.MouseRelease(event->button(), Shift(event), event->position());
   event->accept();
 }
 
 void TChartEx::wheelEvent(QWheelEvent* event) {
-  model_.Wheel(event->angleDelta().y());
+  model_.MouseWheel(event->angleDelta().y(), Shift(event), event->position());
   event->accept();
+}
+
+bool TChartEx::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (model_.ShowHint && !model_.Hint.isEmpty())
+      QToolTip::showText(help->globalPos(), model_.Hint, viewport());
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  if (event->type() == QEvent::Leave) {
+    model_.MouseLeave();
+    FollowHint({});
+  }
+  return QChartView::viewportEvent(event);
+}
+
+void TChartEx::FollowHint(QPoint globalPosition) {
+  if (!QToolTip::isVisible() || QToolTip::text() == model_.Hint) return;
+  if (model_.ShowHint && !model_.Hint.isEmpty() && !globalPosition.isNull())
+    QToolTip::showText(globalPosition, model_.Hint, viewport());
+  else
+    QToolTip::hideText();
 }

@@ -96,7 +96,14 @@ void TNumericEditEx::SetLabelPresent(bool present) {
 
 void TNumericEditEx::SetAutoHint(bool on) {
   autoHint_ = on;
-  RefreshHint();
+  if (on) {
+    RefreshHint();
+    return;
+  }
+  // The range it showed goes with it.
+  hint_.clear();
+  showHint_ = false;
+  ApplyToolTip();
 }
 
 void TNumericEditEx::RefreshHint() {

@@ -2,8 +2,10 @@
 #include "TLineSeriesEx.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineSeries>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -68,14 +70,120 @@ TEST_F(ChartViewTest, DragMovesThePointWithinItsLimits) {
   EXPECT_NEAR(series.Model().Y(1), 50, 0.5);
 }
 
-TEST_F(ChartViewTest, WheelZooms) {
-  const QPointF centre = chart.viewport()->rect().center();
-  QWheelEvent wheel(centre, chart.viewport()->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, {},
+void Wheel(QWidget* viewport, int delta) {
+  const QPointF centre = viewport->rect().center();
+  QWheelEvent wheel(centre, viewport->mapToGlobal(centre), {}, {0, delta}, Qt::NoButton, {},
                     Qt::NoScrollPhase, false);
-  QApplication::sendEvent(chart.viewport(), &wheel);
+  QApplication::sendEvent(viewport, &wheel);
+}
+
+TEST_F(ChartViewTest, WheelZooms) {
+  Wheel(chart.viewport(), 120);
   EXPECT_NEAR(chart.Model().XMax() - chart.Model().XMin(), 24 / 1.1, 1e-9);
   chart.Model().UndoZoom();
   EXPECT_EQ(chart.Model().XMax(), 24);
+}
+
+TEST_F(ChartViewTest, WheelGoesToThePageFirst) {
+  std::vector<std::string> turns;
+  chart.Model().OnMouseWheelUp = [&turns](ChartExModel&, bool, QPointF, bool& handled) {
+    turns.push_back("up");
+    handled = true;
+  };
+  chart.Model().OnMouseWheelDown = [&turns](ChartExModel&, bool, QPointF, bool&) {
+    turns.push_back("down");
+  };
+  Wheel(chart.viewport(), 120);
+  EXPECT_FALSE(chart.Model().Zoomed());
+  Wheel(chart.viewport(), -120);
+  EXPECT_TRUE(chart.Model().Zoomed());
+  EXPECT_EQ(turns, (std::vector<std::string>{"up", "down"}));
+}
+
+TEST_F(ChartViewTest, ClicksAndDoubleClicksReachThePage) {
+  int clicks = 0;
+  int doubleClicks = 0;
+  QPointF doubleClickedAt;
+  chart.Model().OnClick = [&clicks](ChartExModel&, bool, QPointF) { ++clicks; };
+  chart.Model().OnDblClick = [&](ChartExModel&, bool, QPointF at) {
+    ++doubleClicks;
+    doubleClickedAt = at;
+  };
+  const QPoint empty = chart.Model().Mapping().plot.bottomRight().toPoint() - QPoint(20, 20);
+  QTest::mouseClick(chart.viewport(), Qt::LeftButton, {}, empty);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(doubleClicks, 0);
+
+  QTest::mouseDClick(chart.viewport(), Qt::LeftButton, {}, empty);
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_EQ(doubleClickedAt, QPointF(empty));
+
+  // A drag is no click.
+  const int before = clicks;
+  const QPoint start = PixelOf(1);
+  QTest::mousePress(chart.viewport(), Qt::LeftButton, {}, start);
+  QTest::mouseMove(chart.viewport(), start + QPoint(30, 0));
+  QTest::mouseRelease(chart.viewport(), Qt::LeftButton, {}, start + QPoint(30, 0));
+  EXPECT_EQ(clicks, before);
+}
+
+TEST_F(ChartViewTest, HoveringALineShowsTheValueHint) {
+  chart.Model().Hint = QStringLiteral("Channel 1");
+  chart.Model().ShowHint = false;
+  series.Model().HintXValueFormat = QStringLiteral("0");
+  series.Model().HintYValueFormat = QStringLiteral("0");
+  std::vector<QPointF> moves;
+  chart.Model().OnMouseMove = [&moves](ChartExModel&, bool, QPointF at) { moves.push_back(at); };
+  const QPoint onPoint = PixelOf(1);
+  QTest::mouseMove(chart.viewport(), onPoint);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back(), QPointF(onPoint));
+  // The point (6, 50), by whole numbers.
+  EXPECT_EQ(chart.Model().Hint, QStringLiteral("6 - 50"));
+  EXPECT_TRUE(chart.Model().ShowHint);
+
+  QHelpEvent help(QEvent::ToolTip, onPoint, chart.viewport()->mapToGlobal(onPoint));
+  QApplication::sendEvent(chart.viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), chart.Model().Hint);
+
+  // Leaving the chart gives it its own hint back.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(chart.viewport(), &leave);
+  EXPECT_EQ(chart.Model().Hint, QStringLiteral("Channel 1"));
+  EXPECT_FALSE(chart.Model().ShowHint);
+  QApplication::sendEvent(chart.viewport(), &help);
+  // A tooltip fades out after a moment.
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+}
+
+TEST_F(ChartViewTest, TakesTheLookAndAxesOfATemplate) {
+  TChartEx templateChart;
+  ChartLook look;
+  look.gradientVisible = true;
+  look.gradientEnd = QColor::fromRgb(0xA6, 0xCA, 0xF1);
+  look.legendVisible = true;
+  look.title = QStringLiteral("Template");
+  look.titleBold = true;
+  look.margins = QMargins(0, 0, 0, 0);
+  templateChart.SetLook(look);
+  templateChart.Model().XDateTime = true;
+  templateChart.Model().SetXAxis(45000, 45001);
+  templateChart.Model().SetYAxis(0, 105);
+  templateChart.Model().AllowZoom = false;
+
+  chart.Assign(templateChart);
+  EXPECT_EQ(chart.chart()->title(), QStringLiteral("Template"));
+  EXPECT_TRUE(chart.chart()->titleFont().bold());
+  EXPECT_TRUE(chart.chart()->legend()->isVisible());
+  EXPECT_EQ(chart.chart()->margins(), QMargins(0, 0, 0, 0));
+  EXPECT_EQ(chart.chart()->backgroundBrush().gradient()->stops().back().second, look.gradientEnd);
+  EXPECT_EQ(chart.Model().XMin(), 45000);
+  EXPECT_EQ(chart.Model().YMax(), 105);
+  EXPECT_TRUE(chart.Model().XDateTime);
+  EXPECT_FALSE(chart.Model().AllowZoom);
+  // The series stays with the chart.
+  EXPECT_EQ(chart.Model().SeriesCount(), 1);
+  EXPECT_EQ(series.Model().Count(), 3);
 }
 
 TEST_F(ChartViewTest, NullPointsSplitTheLine) {

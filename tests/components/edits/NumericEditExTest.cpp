@@ -225,6 +225,13 @@ TEST_P(AutoHintTest, ShowsTheRange) {
   EXPECT_EQ(edit->ShowHint(), *c.hint != 0);
   edit->SetHint(QStringLiteral("ignored while automatic"));
   EXPECT_EQ(edit->Hint(), QString::fromUtf8(c.hint));
+  // Switched off, the range goes and the page may set its own hint again.
+  edit->SetAutoHint(false);
+  EXPECT_EQ(edit->Hint(), QString());
+  EXPECT_FALSE(edit->ShowHint());
+  EXPECT_EQ(edit->toolTip(), QString());
+  edit->SetHint(QStringLiteral("set by the page"));
+  EXPECT_EQ(edit->Hint(), QStringLiteral("set by the page"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AutoHintTest,
