@@ -31,6 +31,11 @@ void THydroDataModule::SetComponentValues() {
   });
 
   Translator->SetDllName(QString::fromLatin1(kLanguageLibrary));
+  // Without its language library the program shows no texts at all: say why.
+  QObject::connect(Translator.get(), &TTranslator::languageLibraryUnavailable, Translator.get(),
+                   [this](const QString& reason) {
+                     FUi.ShowMessage(reason, QStringLiteral("Reefdesk"), TMessageIcon::Warning);
+                   });
 
   KryRegistryData->SetKeyName(QString::fromLatin1(kRegistryKeyName));
   KryRegistryData->SetStringDataList(

@@ -164,7 +164,7 @@ Reply accessMemory(Unit& unit, Params parameters, bool writing) {
   if (address > memory->size() || count > memory->size() - address) return negative();
   const auto begin = memory->begin() + static_cast<std::ptrdiff_t>(address);
   if (!writing) {
-    if (!data.empty()) return negative();
+    if (!data.empty() || count > kMaxReplyData) return negative();
     return done(Bytes(begin, begin + static_cast<std::ptrdiff_t>(count)));
   }
   if (data.size() != count) return negative();

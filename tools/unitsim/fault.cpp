@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 namespace unitsim {
@@ -12,21 +13,24 @@ struct FaultName {
   const char* name;
   FaultKind kind;
   int defaultValue;
+  int highestValue;  // of the number after the colon
 };
 
+constexpr int kAnyValue = std::numeric_limits<int>::max();
+
 constexpr std::array kFaultNames{
-    FaultName{"silence", FaultKind::kSilence, 0},
-    FaultName{"bad-checksum", FaultKind::kBadChecksum, 0},
-    FaultName{"busy", FaultKind::kBusy, 0},
-    FaultName{"code", FaultKind::kReplyCode, 34},
-    FaultName{"no-echo", FaultKind::kMissingEcho, 0},
-    FaultName{"wrong-echo", FaultKind::kWrongEcho, 0},
-    FaultName{"gap", FaultKind::kGap, 300},
-    FaultName{"truncated", FaultKind::kTruncated, 0},
-    FaultName{"short-length", FaultKind::kShortLength, 0},
-    FaultName{"trailing", FaultKind::kTrailingBytes, 2},
-    FaultName{"bad-escape", FaultKind::kBadEscape, 0},
-    FaultName{"fail-line", FaultKind::kFailDownloadLine, 1},
+    FaultName{"silence", FaultKind::kSilence, 0, kAnyValue},
+    FaultName{"bad-checksum", FaultKind::kBadChecksum, 0, kAnyValue},
+    FaultName{"busy", FaultKind::kBusy, 0, kAnyValue},
+    FaultName{"code", FaultKind::kReplyCode, 34, 255},  // a reply code is one byte
+    FaultName{"no-echo", FaultKind::kMissingEcho, 0, kAnyValue},
+    FaultName{"wrong-echo", FaultKind::kWrongEcho, 0, kAnyValue},
+    FaultName{"gap", FaultKind::kGap, 300, kAnyValue},
+    FaultName{"truncated", FaultKind::kTruncated, 0, kAnyValue},
+    FaultName{"short-length", FaultKind::kShortLength, 0, kAnyValue},
+    FaultName{"trailing", FaultKind::kTrailingBytes, 2, kAnyValue},
+    FaultName{"bad-escape", FaultKind::kBadEscape, 0, kAnyValue},
+    FaultName{"fail-line", FaultKind::kFailDownloadLine, 1, kAnyValue},
 };
 
 std::optional<int> parseNumber(std::string_view text) {
@@ -46,7 +50,7 @@ std::optional<Fault> parseFault(const std::string& text) {
     Fault fault{entry.kind, entry.defaultValue, 1};
     if (colon == std::string::npos) return fault;
     const auto number = parseNumber(std::string_view(text).substr(colon + 1));
-    if (!number) return std::nullopt;
+    if (!number || *number > entry.highestValue) return std::nullopt;
     // For busy the number counts replies; for the others it is the value.
     if (entry.kind == FaultKind::kBusy) {
       fault.count = *number;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "paged_flash.h"
+#include "reply.h"
 #include "unit_clock.h"
 
 namespace unitsim {
@@ -254,6 +255,8 @@ std::unique_ptr<Unit> readUnit(const QJsonObject& json) {
       unit->programVersions.push_back(byteAt(entry, 0));
       unit->programVersions.push_back(byteAt(entry, 1));
     }
+    if (unit->programVersions.size() > kMaxReplyData)
+      fail(QStringLiteral("programVersions holds more pairs than one reply carries"));
     readBootLoader(*unit, json.value(QLatin1String("bootLoader")).toObject());
     readMemories(*unit, json);
     for (const QJsonValue& value : json.value(QLatin1String("items")).toArray()) {

@@ -82,6 +82,20 @@ TEST_F(Lifetime, ComponentsCarryTheValuesOfTheForm) {
   EXPECT_TRUE(Ui.Messages.empty());
 }
 
+// A language library that cannot be used leaves every text empty: the data
+// module tells the user why, once per failed load.
+TEST_F(Lifetime, AnUnusableLanguageLibraryIsShownToTheUser) {
+  THydroDataModule& module = Make();
+  ASSERT_TRUE(module.Translator->IsLibraryLoaded());
+  EXPECT_TRUE(Ui.Messages.empty());
+  module.Translator->SetDllName("no-such-library.dll");
+  ASSERT_FALSE(module.Translator->IsLibraryLoaded());
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_NE(Ui.Messages.front().find(module.Translator->LoadFailure().toStdString()),
+            std::string::npos)
+      << Ui.Messages.front();
+}
+
 // Every property of every row, read back from the objects the data module made.
 TEST_F(Lifetime, DevicesAndItemsAreTheDictionarysRows) {
   THydroDataModule& module = Make();

@@ -127,6 +127,11 @@ TEST(DataRequests, MemoryByAddress) {
   ASSERT_EQ(reply.code, kDone);
   ASSERT_EQ(reply.data.size(), 16u);
   EXPECT_EQ(reply.data[0], 0x42);
+  // A reply carries at most 252 data bytes: longer reads are refused, not cut
+  // into a frame whose length byte has wrapped.
+  EXPECT_EQ(ask(unit, {20, 1, 252, 0, 0, 0, 0}).data.size(), 252u);
+  EXPECT_EQ(ask(unit, {20, 1, 253, 0, 0, 0, 0}).code, kNegative);
+  EXPECT_EQ(ask(unit, {20, 1, 255, 0, 0, 0, 0}).code, kNegative);
 }
 
 TEST(DataRequests, RowWriteFrameLengthMatchesTheTable) {

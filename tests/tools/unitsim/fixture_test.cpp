@@ -150,5 +150,20 @@ TEST(Fixtures, BadFixturesAreRefusedWithTheReason) {
   }
 }
 
+// Command 3 answers with every pair in one reply, which holds 126 pairs.
+TEST(Fixtures, ProgramVersionsMustFitOneReply) {
+  const auto controllerWith = [](int pairs) {
+    std::string versions;
+    for (int i = 0; i < pairs; ++i) versions += (i == 0 ? "" : ", ") + std::string("[1, 132]");
+    return R"({"units": [{"name": "C", "address": 20, "deviceId": 1, "model": 256,
+                          "version": [7, 1], "programVersions": [)" +
+           versions + "]}]}";
+  };
+  EXPECT_NE(loadFixtureText(controllerWith(126)).fixture, nullptr);
+  const FixtureResult tooMany = loadFixtureText(controllerWith(127));
+  EXPECT_EQ(tooMany.fixture, nullptr);
+  EXPECT_NE(tooMany.error.find("programVersions"), std::string::npos) << tooMany.error;
+}
+
 }  // namespace
 }  // namespace unitsim
