@@ -60,6 +60,20 @@ std::vector<std::uint8_t> ZeroBlock(int columns, int rows, int size) {
 
 }  // namespace
 
+std::vector<std::uint8_t> RecutBlock(const TDataInstance& record, int oldSize, int newSize,
+                                     bool keepValues) {
+  std::vector<std::uint8_t> block = ZeroBlock(record.DimX, record.DimY, newSize);
+  if (!keepValues || oldSize <= 0) return block;
+  const auto from = static_cast<std::size_t>(oldSize);
+  const auto to = static_cast<std::size_t>(newSize);
+  const std::size_t kept = std::min(from, to);
+  for (std::size_t e = 0; e * to < block.size() && e * from < record.Block.size(); ++e) {
+    const std::size_t held = std::min(kept, record.Block.size() - e * from);
+    std::memcpy(block.data() + e * to, record.Block.data() + e * from, held);
+  }
+  return block;
+}
+
 void TMsBaseData::DeallocateMemory() { FInstances.clear(); }
 
 bool TMsBaseData::AnyRecordDefined() const {
@@ -259,16 +273,8 @@ bool TMsBaseData::RealignMemory(bool keepValues) {
   const int newSize = answer.Descriptor.ElementSize;
   if (newSize == oldSize || newSize == 0) return true;
   FDataSize = newSize;
-  const auto kept = static_cast<std::size_t>(std::min(oldSize, newSize));
   for (TDataInstance& record : FInstances) {
-    std::vector<std::uint8_t> block = ZeroBlock(record.DimX, record.DimY, newSize);
-    if (keepValues && record.HasBlock()) {
-      const std::size_t elements = static_cast<std::size_t>(record.DimX) * record.DimY;
-      for (std::size_t e = 0; e < elements; ++e) {
-        std::memcpy(block.data() + e * newSize, record.Block.data() + e * oldSize, kept);
-      }
-    }
-    record.Block = std::move(block);
+    record.Block = RecutBlock(record, oldSize, newSize, keepValues);
   }
   return true;
 }

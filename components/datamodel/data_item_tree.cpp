@@ -64,8 +64,17 @@ void TMsBaseData::SetSerialCode(int code) {
 void TMsBaseData::SetDataSize(int size) {
   const int largest = FStructure ? kMaxRecordSize : kMaxPlainSize;
   if (size < 1 || size > largest || size == FDataSize) return;
+  const int oldSize = FDataSize;
   FDataSize = size;
-  if (!FAutoDetectData) DeallocateMemory();
+  if (!FAutoDetectData) {
+    DeallocateMemory();
+    return;
+  }
+  // The blocks the units gave stay, cut to the new element size, so that no
+  // transfer or accessor reaches past them.
+  for (TDataInstance& record : FInstances) {
+    if (record.HasBlock()) record.Block = RecutBlock(record, oldSize, size, true);
+  }
 }
 
 void TMsBaseData::SetDimX(int columns) {

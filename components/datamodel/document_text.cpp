@@ -62,19 +62,32 @@ void WriteElement(QXmlStreamWriter& writer, const QDomElement& element,
   writer.writeEndElement();
 }
 
-bool DeclaresDocumentType(const QByteArray& text) {
+// Configuration documents nest about ten elements deep. Building a document
+// tree takes time that grows far faster than its depth, so a text nested
+// deeper than this is refused before any tree is built.
+constexpr int kMaxDepth = 64;
+
+// Whether the text may be built into a document: well-formed, without a
+// document type declaration (so that no entity of the file is ever
+// expanded) and nested no deeper than kMaxDepth.
+bool IsSafeToBuild(const QByteArray& text) {
   QXmlStreamReader reader(text);
+  int depth = 0;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
-        return true;
-      case QXmlStreamReader::StartElement:
         return false;
+      case QXmlStreamReader::StartElement:
+        if (++depth > kMaxDepth) return false;
+        break;
+      case QXmlStreamReader::EndElement:
+        --depth;
+        break;
       default:
         break;
     }
   }
-  return false;
+  return !reader.hasError();
 }
 
 }  // namespace
@@ -93,7 +106,7 @@ QByteArray DocumentText(const QDomDocument& document, const std::vector<QString>
 }
 
 std::optional<QDomDocument> ParseDocument(const QByteArray& text) {
-  if (DeclaresDocumentType(text)) return std::nullopt;
+  if (!IsSafeToBuild(text)) return std::nullopt;
   QDomDocument document;
   if (!document.setContent(text)) return std::nullopt;
   return document;

@@ -1,7 +1,8 @@
 // The configuration document as text. Written with the declaration version
 // "1.0" and no encoding (the text is UTF-8), indented by two spaces, the
 // attributes of each element in a fixed order; read back refusing any
-// document type declaration, so that no entity of the file is expanded.
+// document type declaration, so that no entity of the file is expanded, and
+// any nesting far deeper than a configuration's.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +17,8 @@ namespace reefdesk::document {
 // follow by name. A character XML cannot hold becomes '?'.
 QByteArray DocumentText(const QDomDocument& document, const std::vector<QString>& attributeOrder);
 
-// None when text is not a well-formed document or declares a document type.
+// None when text is not a well-formed document, declares a document type or
+// nests elements far deeper than a configuration document does.
 std::optional<QDomDocument> ParseDocument(const QByteArray& text);
 
 }  // namespace reefdesk::document

@@ -165,6 +165,15 @@ class Detection : public DataModelTest {
     EXPECT_TRUE(Pumps->Connect());
     return item;
   }
+  // An auto-detected vector of one-byte elements, read from the unit at address 1.
+  TMsBaseData* ReadFromOneUnit(const Bytes& memory) {
+    TFakeItem& held = Bus().AddUnit(1, 259).Items[9];
+    held = TFakeItem::Vector(static_cast<int>(memory.size()), 1);
+    held.Memory = memory;
+    TMsBaseData* item = TakeOver(9);
+    EXPECT_TRUE(item->LoadCurrentDeviceData());
+    return item;
+  }
   TMsDevice* Pumps = nullptr;
 };
 
@@ -270,6 +279,35 @@ TEST_F(Detection, RealignmentNamesAWideCodeWithTheWideForm) {
   ASSERT_TRUE(item->RealignMemory(false));
   EXPECT_EQ(Bus().CallTexts(), (Texts{"SendCommand(4,[255,44,1])"}));
   EXPECT_EQ(item->GetDataSize(), 4);
+}
+
+// A record layout adapted to what the unit reports may change the element
+// size of a detected item: its blocks stay, cut to the new size, so that no
+// transfer reaches past them.
+TEST_F(Detection, ANewElementSizeRecutsTheDetectedBlocks) {
+  TMsBaseData* item = ReadFromOneUnit({1, 2, 3, 4});
+  item->SetDataSize(2);
+  EXPECT_EQ(item->GetInstance(0)->Block, (Bytes{1, 0, 2, 0, 3, 0, 4, 0}));
+  Bus().ClearLog();
+  item->Download();
+  EXPECT_EQ(Bus().CallTexts(), (Texts{"SetVector(9,8,0,0)"}));
+}
+
+// A unit that stopped knowing the item keeps the block of the old element
+// size; a realignment after another unit set a new size reads no byte
+// beyond that block.
+TEST_F(Detection, RealignmentCopiesOnlyWhatAnOldBlockHolds) {
+  TMsBaseData* item = ReadFromOneUnit({1, 2, 3, 4});
+  Bus().FailNext("GetVector", krymsbus::mbeRequestRejected);
+  EXPECT_FALSE(item->LoadCurrentDeviceData());
+  ASSERT_FALSE(item->GetInstance(0)->Defined);
+
+  Bus().AddUnit(2, 259).Items[9] = TFakeItem::Vector(4, 4);
+  ASSERT_TRUE(Pumps->ConnectNewDevice(2));
+  ASSERT_EQ(item->GetDataSize(), 4);  // the only unit that knows the item now
+  Bus().UnitAt(2)->Items[9].Descriptor = {0x10, 2, 4, 0};
+  ASSERT_TRUE(item->RealignMemory(true));
+  EXPECT_EQ(item->GetInstance(0)->Block, (Bytes{1, 2, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Detection, AReplyShorterThanItsKindIsErrorNine) {

@@ -17,6 +17,10 @@ QByteArray Replaced(QByteArray text, const QByteArray& before, const QByteArray&
   return text.replace(before, after);
 }
 
+QByteArray Nested(int depth) {
+  return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
 class DocumentRead : public ::testing::Test, public TSmallSystem {
  protected:
   QByteArray Golden() { return FixtureText("small_system.xml"); }
@@ -267,6 +271,9 @@ TEST_F(DocumentRead, DocumentsThatAreNotDeviceListsChangeNothing) {
       {"a document type with an entity",
        "<?xml version=\"1.0\"?>\n<!DOCTYPE DeviceList [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
        "<DeviceList><Device Model=\"10\">&e;</Device></DeviceList>"},
+      // Building a tree this deep takes time that grows much faster than its depth.
+      {"elements nested far deeper than any configuration",
+       Replaced(Golden(), "<CustomData/>", "<CustomData>" + Nested(2000) + "</CustomData>")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,4 +18,10 @@ struct TDataInstance {
   bool HasBlock() const { return !Block.empty(); }
 };
 
+// The record's block cut into elements of newSize bytes instead of oldSize:
+// with keepValues each element keeps the bytes both sizes hold, as far as the
+// old block holds them; every other byte is zero.
+std::vector<std::uint8_t> RecutBlock(const TDataInstance& record, int oldSize, int newSize,
+                                     bool keepValues);
+
 }  // namespace reefdesk
