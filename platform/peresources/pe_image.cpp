@@ -1,6 +1,7 @@
 #include "pe_image.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace peresources::detail {
 namespace {
@@ -61,6 +62,9 @@ std::variant<PeImage, OpenError> PeImage::parse(ByteView file) {
         virtualSize == 0 ? storedLength : std::min(virtualSize, storedLength);
     sections.push_back({virtualAddress, loadedLength, fileOffset});
   }
+  std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
+    return a.virtualAddress < b.virtualAddress;
+  });
   PeImage image(file, std::move(sections));
 
   const auto directoryCount = optional->u32(layout->directoryCountOffset);
@@ -77,12 +81,17 @@ std::variant<PeImage, OpenError> PeImage::parse(ByteView file) {
   return image;
 }
 
+// The sections of a well-formed file do not overlap, so the only one that can
+// hold an address is the last to start at or below it; a binary search finds
+// it however many sections a file lists.
 const PeImage::Section* PeImage::sectionHolding(std::uint32_t rva) const {
-  for (const Section& section : sections_) {
-    if (rva >= section.virtualAddress && rva - section.virtualAddress < section.loadedLength)
-      return &section;
-  }
-  return nullptr;
+  const auto after = std::upper_bound(sections_.begin(), sections_.end(), rva,
+                                      [](std::uint32_t address, const Section& section) {
+                                        return address < section.virtualAddress;
+                                      });
+  if (after == sections_.begin()) return nullptr;
+  const Section& section = *std::prev(after);
+  return rva - section.virtualAddress < section.loadedLength ? &section : nullptr;
 }
 
 std::optional<ByteView> PeImage::mapToSectionEnd(std::uint32_t rva) const {

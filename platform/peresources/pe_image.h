@@ -40,7 +40,7 @@ class PeImage {
   std::optional<ByteView> mapToSectionEnd(std::uint32_t rva) const;
 
   ByteView file_;
-  std::vector<Section> sections_;
+  std::vector<Section> sections_;  // by ascending virtual address
   ByteView resourceArea_;
 };
 

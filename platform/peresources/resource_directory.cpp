@@ -21,13 +21,24 @@ bool equalIgnoringAsciiCase(const std::u16string& a, const std::u16string& b) {
 
 }  // namespace
 
-std::optional<ResourceDirectory::Table> ResourceDirectory::table(std::uint64_t offset) const {
+ResourceDirectory::Walk ResourceDirectory::startWalk() const {
+  return Walk{area_.size() / kEntryLength};
+}
+
+// In a well-formed directory no two tables share bytes, so the tables one walk
+// enters hold at most (directory size / entry size) entries together; a table
+// that would take a walk past that bound can only be shared by many entries
+// and is taken as malformed.
+std::optional<ResourceDirectory::Table> ResourceDirectory::table(std::uint64_t offset,
+                                                                 Walk& walk) const {
   const auto namedCount = area_.u16(offset + 12);
   const auto numberedCount = area_.u16(offset + 14);
   if (!namedCount || !numberedCount) return std::nullopt;
   const std::uint32_t count = std::uint32_t{*namedCount} + *numberedCount;
   const std::uint64_t entriesOffset = offset + kTableHeaderLength;
   if (!area_.contains(entriesOffset, count * kEntryLength)) return std::nullopt;
+  if (count > walk.entriesLeft) return std::nullopt;
+  walk.entriesLeft -= count;
   return Table{entriesOffset, count};
 }
 
@@ -42,15 +53,18 @@ bool ResourceDirectory::matches(const Entry& entry, const ResourceId& id) const 
   if (id.isNumber()) return !named && entry.id == id.number();
   if (!named) return false;
   const std::uint64_t nameOffset = entry.id & ~kHighBit;
+  // Lengths are compared before a name is read, so each entry costs at most
+  // the wanted name's length however long the names a walk passes.
   const auto length = area_.u16(nameOffset);
-  if (!length) return false;
+  if (!length || *length != id.name().size()) return false;
   const auto name = area_.utf16(nameOffset + 2, *length);
   return name && equalIgnoringAsciiCase(*name, id.name());
 }
 
-std::optional<ResourceDirectory::Table> ResourceDirectory::subtable(const Entry& entry) const {
+std::optional<ResourceDirectory::Table> ResourceDirectory::subtable(const Entry& entry,
+                                                                    Walk& walk) const {
   if ((entry.value & kHighBit) == 0) return std::nullopt;
-  return table(entry.value & ~kHighBit);
+  return table(entry.value & ~kHighBit, walk);
 }
 
 std::optional<DataEntry> ResourceDirectory::dataEntry(const Entry& entry) const {
@@ -60,8 +74,8 @@ std::optional<DataEntry> ResourceDirectory::dataEntry(const Entry& entry) const 
   return DataEntry{*data->u32(0), *data->u32(4)};
 }
 
-std::optional<DataEntry> ResourceDirectory::preferredLanguage(const Entry& name) const {
-  const auto languages = subtable(name);
+std::optional<DataEntry> ResourceDirectory::preferredLanguage(const Entry& name, Walk& walk) const {
+  const auto languages = subtable(name, walk);
   if (!languages || languages->count == 0) return std::nullopt;
   for (std::uint32_t i = 0; i < languages->count; ++i) {
     const Entry language = entry(*languages, i);
@@ -70,23 +84,25 @@ std::optional<DataEntry> ResourceDirectory::preferredLanguage(const Entry& name)
   return dataEntry(entry(*languages, 0));
 }
 
-std::optional<ResourceDirectory::Table> ResourceDirectory::namesOf(const ResourceId& type) const {
-  const auto root = table(0);
+std::optional<ResourceDirectory::Table> ResourceDirectory::namesOf(const ResourceId& type,
+                                                                   Walk& walk) const {
+  const auto root = table(0, walk);
   if (!root) return std::nullopt;
   for (std::uint32_t i = 0; i < root->count; ++i) {
     const Entry candidate = entry(*root, i);
-    if (matches(candidate, type)) return subtable(candidate);
+    if (matches(candidate, type)) return subtable(candidate, walk);
   }
   return std::nullopt;
 }
 
 std::optional<DataEntry> ResourceDirectory::find(const ResourceId& type,
                                                  const ResourceId& name) const {
-  const auto names = namesOf(type);
+  Walk walk = startWalk();
+  const auto names = namesOf(type, walk);
   if (!names) return std::nullopt;
   for (std::uint32_t i = 0; i < names->count; ++i) {
     const Entry candidate = entry(*names, i);
-    if (matches(candidate, name)) return preferredLanguage(candidate);
+    if (matches(candidate, name)) return preferredLanguage(candidate, walk);
   }
   return std::nullopt;
 }
@@ -94,12 +110,13 @@ std::optional<DataEntry> ResourceDirectory::find(const ResourceId& type,
 std::vector<std::pair<std::uint16_t, DataEntry>> ResourceDirectory::numberedEntries(
     const ResourceId& type) const {
   std::vector<std::pair<std::uint16_t, DataEntry>> result;
-  const auto names = namesOf(type);
+  Walk walk = startWalk();
+  const auto names = namesOf(type, walk);
   if (!names) return result;
   for (std::uint32_t i = 0; i < names->count; ++i) {
     const Entry name = entry(*names, i);
     if ((name.id & kHighBit) != 0 || name.id > 0xffff) continue;
-    if (const auto data = preferredLanguage(name))
+    if (const auto data = preferredLanguage(name, walk))
       result.emplace_back(static_cast<std::uint16_t>(name.id), *data);
   }
   return result;

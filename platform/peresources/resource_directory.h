@@ -1,7 +1,8 @@
 // The resource directory's three levels (type, name, language), walked with
 // every table, entry and name checked against the directory's bytes. The walk
 // has a fixed depth, so a directory that points back at itself ends as a
-// malformed entry, never as a loop.
+// malformed entry, never as a loop, and a bounded length, so tables shared by
+// many entries cannot make it read more than the directory holds.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,9 @@ class ResourceDirectory {
   std::optional<DataEntry> find(const ResourceId& type, const ResourceId& name) const;
 
   // Every numbered name under a type with its data entry chosen as find()
-  // chooses it, in directory order; names whose entries are malformed are left
-  // out.
+  // chooses it, in directory order; names whose entries are malformed, or
+  // whose language tables are shared past what the directory can hold, are
+  // left out.
   std::vector<std::pair<std::uint16_t, DataEntry>> numberedEntries(const ResourceId& type) const;
 
  private:
@@ -44,13 +46,19 @@ class ResourceDirectory {
     std::uint32_t count;
   };
 
-  std::optional<Table> table(std::uint64_t offset) const;
+  // What one walk (one public call) may still read; see table().
+  struct Walk {
+    std::uint64_t entriesLeft;
+  };
+
+  Walk startWalk() const;
+  std::optional<Table> table(std::uint64_t offset, Walk& walk) const;
   Entry entry(const Table& table, std::uint32_t index) const;
   bool matches(const Entry& entry, const ResourceId& id) const;
-  std::optional<Table> subtable(const Entry& entry) const;
+  std::optional<Table> subtable(const Entry& entry, Walk& walk) const;
   std::optional<DataEntry> dataEntry(const Entry& entry) const;
-  std::optional<DataEntry> preferredLanguage(const Entry& name) const;
-  std::optional<Table> namesOf(const ResourceId& type) const;
+  std::optional<DataEntry> preferredLanguage(const Entry& name, Walk& walk) const;
+  std::optional<Table> namesOf(const ResourceId& type, Walk& walk) const;
 
   ByteView area_;
 };

@@ -92,9 +92,14 @@ std::u16string ResourceLibrary::loadString(std::uint32_t id) const {
 
 std::vector<StringEntry> ResourceLibrary::strings() const {
   std::vector<StringEntry> result;
+  // Well-formed string blocks are distinct stretches of the file, so decoding
+  // them all reads at most the file's size; a block that would go past it can
+  // only be shared by several names and is left out.
+  std::uint64_t bytesLeft = contents_->bytes.size();
   for (const auto& [block, entry] : contents_->directory().numberedEntries(kStringTableType)) {
     const auto data = contents_->load(entry);
-    if (block == 0 || !data) continue;  // block 0 cannot hold any id
+    if (block == 0 || !data || data->size() > bytesLeft) continue;  // block 0 holds no id
+    bytesLeft -= data->size();
     const auto texts = detail::decodeStringBlock(*data);
     for (std::uint32_t i = 0; i < texts.size(); ++i) {
       if (texts[i].empty()) continue;

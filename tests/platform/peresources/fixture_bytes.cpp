@@ -61,4 +61,17 @@ std::size_t fileOffsetOf(const Layout& layout, std::uint32_t rva) {
   return layout.resourceArea + (rva - layout.resourceRva);
 }
 
+std::vector<std::uint8_t> withResourceArea(std::vector<std::uint8_t> bytes,
+                                           const std::vector<std::uint8_t>& area) {
+  const Layout layout = layoutOf(bytes);
+  const auto fileOffset = static_cast<std::uint32_t>(bytes.size());
+  const auto size = static_cast<std::uint32_t>(area.size());
+  bytes.insert(bytes.end(), area.begin(), area.end());
+  putU32(bytes, layout.resourceSectionHeader + 8, size);   // virtual size
+  putU32(bytes, layout.resourceSectionHeader + 16, size);  // stored size
+  putU32(bytes, layout.resourceSectionHeader + 20, fileOffset);
+  putU32(bytes, layout.resourceDataDirectory + 4, size);
+  return bytes;
+}
+
 }  // namespace fixtures

@@ -37,4 +37,10 @@ std::uint32_t tableOf(const std::vector<std::uint8_t>& bytes, std::size_t entry)
 // Maps an RVA inside the resource section to a file offset.
 std::size_t fileOffsetOf(const Layout& layout, std::uint32_t rva);
 
+// The fixture with its resource section moved to the end of the file and
+// holding area alone. The directory starts where the section starts, so area
+// offset o is loaded at RVA layoutOf(bytes).resourceRva + o.
+std::vector<std::uint8_t> withResourceArea(std::vector<std::uint8_t> bytes,
+                                           const std::vector<std::uint8_t>& area);
+
 }  // namespace fixtures

@@ -3,6 +3,8 @@
 // these tests also show that no read leaves the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixture_bytes.h"
 #include "peresources/resource_library.h"
 
@@ -134,6 +136,19 @@ TEST_P(MalformedLibraryTest, ATextLengthPastItsBlockEndsTheBlock) {
   EXPECT_TRUE(library.loadString(2).empty());
   EXPECT_TRUE(library.loadString(3).empty());
   EXPECT_EQ(library.loadString(50), u"&English");
+}
+
+TEST_P(MalformedLibraryTest, SectionsListedOutOfAddressOrderStillMap) {
+  // The resource section's header swapped with the first one's.
+  const std::size_t first = layout.sectionTable;
+  ASSERT_NE(first, layout.resourceSectionHeader);
+  std::swap_ranges(bytes.begin() + first, bytes.begin() + first + 40,
+                   bytes.begin() + layout.resourceSectionHeader);
+  const ResourceLibrary library = open();
+  EXPECT_TRUE(library.resource(ResourceId::named("FILE"), 11000));
+  EXPECT_TRUE(library.resource(kRcDataType, 10000));
+  EXPECT_EQ(library.loadString(50), u"&English");
+  EXPECT_EQ(library.strings().size(), 30u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, MalformedLibraryTest,

@@ -62,7 +62,9 @@ class ResourceLibrary {
   // Empty when the text is absent or empty, as the two cannot be told apart.
   std::u16string loadString(std::uint32_t id) const;
 
-  // Every non-empty text of the string tables, by ascending id.
+  // Every non-empty text of the string tables, by ascending id. In a damaged
+  // file whose names share tables or blocks past what the file can hold, the
+  // names beyond that are left out, so the work stays in proportion to the file.
   std::vector<StringEntry> strings() const;
 
   ResourceLibrary(ResourceLibrary&&) noexcept;
