@@ -10,9 +10,11 @@ class QIODevice;
 /// A configuration file holds its text deflated into one zlib stream, and that
 /// stream enciphered in a container (kry_crypt.h).
 
-/// The most bytes a configuration text may inflate to. Real texts are far
-/// smaller; the cap makes a file that inflates without end fail cleanly.
-inline constexpr qsizetype kMaxConfigurationTextSize = 64 * 1024 * 1024;
+/// The most bytes a configuration text may inflate to; the cap makes a file
+/// that inflates without end fail cleanly. The text of the simulated full
+/// system (13 units) is about 0.3 MB, that of the largest system the bus can
+/// address about 5.5 MB.
+inline constexpr qsizetype kMaxConfigurationTextSize = 16 * 1024 * 1024;
 
 enum class ConfigurationStatus {
   Ok,

@@ -62,26 +62,50 @@ void WriteElement(QXmlStreamWriter& writer, const QDomElement& element,
   writer.writeEndElement();
 }
 
-// Configuration documents nest about ten elements deep. Building a document
-// tree takes time that grows far faster than its depth, so a text nested
-// deeper than this is refused before any tree is built.
-constexpr int kMaxDepth = 64;
+// Every attribute of a start tag has its '=' between the tag's '<' and the
+// next '<', which no attribute value may hold; so no element of the text
+// has more attributes than the most '=' between two '<'.
+bool TagsWithinAttributes(const QByteArray& text, qsizetype maxAttributes) {
+  qsizetype equalSigns = 0;
+  for (const char c : text) {
+    if (c == '<') {
+      equalSigns = 0;
+    } else if (c == '=' && ++equalSigns > maxAttributes) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // Whether the text may be built into a document: well-formed, without a
 // document type declaration (so that no entity of the file is ever
-// expanded) and nested no deeper than kMaxDepth.
-bool IsSafeToBuild(const QByteArray& text) {
+// expanded) and within the bounds.
+bool IsSafeToBuild(const QByteArray& text, const TTreeBounds& bounds) {
+  if (!TagsWithinAttributes(text, bounds.ElementAttributes)) return false;
   QXmlStreamReader reader(text);
   int depth = 0;
+  qsizetype nodes = 0;
+  qsizetype attributes = 0;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
         return false;
       case QXmlStreamReader::StartElement:
-        if (++depth > kMaxDepth) return false;
+        attributes += reader.attributes().size() + reader.namespaceDeclarations().size();
+        if (++depth > bounds.Depth || ++nodes > bounds.Nodes || attributes > bounds.Attributes) {
+          return false;
+        }
         break;
       case QXmlStreamReader::EndElement:
         --depth;
+        break;
+      case QXmlStreamReader::Characters:
+        // Blank text between elements builds no node.
+        if ((reader.isCDATA() || !reader.isWhitespace()) && ++nodes > bounds.Nodes) return false;
+        break;
+      case QXmlStreamReader::Comment:
+      case QXmlStreamReader::ProcessingInstruction:
+        if (++nodes > bounds.Nodes) return false;
         break;
       default:
         break;
@@ -105,8 +129,8 @@ QByteArray DocumentText(const QDomDocument& document, const std::vector<QString>
   return text + '\n';
 }
 
-std::optional<QDomDocument> ParseDocument(const QByteArray& text) {
-  if (!IsSafeToBuild(text)) return std::nullopt;
+std::optional<QDomDocument> ParseDocument(const QByteArray& text, const TTreeBounds& bounds) {
+  if (!IsSafeToBuild(text, bounds)) return std::nullopt;
   QDomDocument document;
   if (!document.setContent(text)) return std::nullopt;
   return document;

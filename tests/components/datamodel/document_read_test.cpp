@@ -5,10 +5,13 @@
 
 #include <QLocale>
 
+#include "components/datamodel/document_text.h"
 #include "document_fixture.h"
 
 namespace reefdesk::test {
 namespace {
+
+using document::kConfigurationTreeBounds;
 
 using Texts = std::vector<std::string>;
 
@@ -21,9 +24,22 @@ QByteArray Nested(int depth) {
   return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
 }
 
+// An element with that many attributes.
+QByteArray WithAttributes(qsizetype count) {
+  QByteArray element = "<a";
+  for (qsizetype i = 0; i < count; ++i) element += " a" + QByteArray::number(i) + "=\"\"";
+  return element + "/>";
+}
+
 class DocumentRead : public ::testing::Test, public TSmallSystem {
  protected:
   QByteArray Golden() { return FixtureText("small_system.xml"); }
+
+  // The golden document with content in the list's own CustomData.
+  QByteArray WithListData(const QByteArray& content) {
+    return Replaced(Golden(), "<CustomData Client=\"0\" Version=\"3\"/>",
+                    "<CustomData Client=\"0\" Version=\"3\">" + content + "</CustomData>");
+  }
 };
 
 TEST_F(DocumentRead, GoldenDocumentPutsEveryValueBackIntoItsUnit) {
@@ -274,6 +290,14 @@ TEST_F(DocumentRead, DocumentsThatAreNotDeviceListsChangeNothing) {
       // Building a tree this deep takes time that grows much faster than its depth.
       {"elements nested far deeper than any configuration",
        Replaced(Golden(), "<CustomData/>", "<CustomData>" + Nested(2000) + "</CustomData>")},
+      // Each would build a tree that takes far more memory or time than any
+      // real configuration's.
+      {"a configuration with the bound's worth of nodes more",
+       WithListData(QByteArray("<a/>").repeated(kConfigurationTreeBounds.Nodes))},
+      {"a configuration with the bound's worth of attributes more",
+       WithListData(WithAttributes(2).repeated(kConfigurationTreeBounds.Attributes / 2))},
+      {"an element with one attribute more than the bound",
+       WithListData(WithAttributes(kConfigurationTreeBounds.ElementAttributes + 1))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

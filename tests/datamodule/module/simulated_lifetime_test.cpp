@@ -3,23 +3,20 @@
 // the bus back to the controller before the update library is released.
 #include <QFile>
 
-#include "data_module_fixture.h"
-#include "simulated_system.h"
+#include "simulated_module_fixture.h"
 #include "update_library_release.h"
 
 namespace reefdesk::test {
 namespace {
 
-class SimulatedLifetime : public DataModuleTest {
+class SimulatedLifetime : public SimulatedModuleTest {
  protected:
+  SimulatedLifetime() : SimulatedModuleTest("small-system.json", TJoin::AsGuest) {}
+
   void SetUp() override {
-    DataModuleTest::SetUp();
-    ASSERT_EQ(System.Error(), "");
-    THydroDataModule& module = Make();
-    System.Aim(*module.KryMsConnection);
-    ASSERT_TRUE(module.KryMsConnection->ConnectToBus())
-        << "bus error " << module.KryMsConnection->GetLastError();
-    for (TMsDevice* device : UnitKinds(module)) ASSERT_TRUE(device->Connect()) << device->Name();
+    SimulatedModuleTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (TMsDevice* device : UnitKinds(*Module)) ASSERT_TRUE(device->Connect()) << device->Name();
   }
 
   // The dictionary's devices for the kinds of unit in the small system.
@@ -27,8 +24,6 @@ class SimulatedLifetime : public DataModuleTest {
     return {module.Master, module.Ciabatta, module.Sensore, module.ModuloEthernet,
             module.ModuloSMS};
   }
-
-  TSimulatedSystem System{"small-system.json", TJoin::AsGuest};
 };
 
 TEST_F(SimulatedLifetime, TheControllerTakesTheModuleInAndEachUnitFindsItsDevice) {
