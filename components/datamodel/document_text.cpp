@@ -62,15 +62,24 @@ void WriteElement(QXmlStreamWriter& writer, const QDomElement& element,
   writer.writeEndElement();
 }
 
-// Every attribute of a start tag has its '=' between the tag's '<' and the
-// next '<', which no attribute value may hold; so no element of the text
-// has more attributes than the most '=' between two '<'.
+// Every attribute of a start tag is written name = "value" (or 'value'), with
+// its '=' between the tag's '<' and the next '<', which no attribute value may
+// hold; so no element of the text has more attributes than the most such '='
+// between two '<'. Counting only an '=' that a quote follows keeps ordinary
+// text, such as a line of '=' in a message, out of the count.
 bool TagsWithinAttributes(const QByteArray& text, qsizetype maxAttributes) {
-  qsizetype equalSigns = 0;
-  for (const char c : text) {
-    if (c == '<') {
-      equalSigns = 0;
-    } else if (c == '=' && ++equalSigns > maxAttributes) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  qsizetype assignments = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      assignments = 0;
+      continue;
+    }
+    if (text[i] != '=') continue;
+    qsizetype next = i + 1;
+    while (next < text.size() && isSpace(text[next])) ++next;
+    if (next < text.size() && (text[next] == '"' || text[next] == '\'') &&
+        ++assignments > maxAttributes) {
       return false;
     }
   }

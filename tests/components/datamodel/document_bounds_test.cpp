@@ -40,12 +40,15 @@ TEST(DocumentBounds, EachKindOfNodeCountsUpToTheBound) {
   }
 }
 
-TEST(DocumentBounds, EqualSignsInTextCountOnlyUpToTheNextTag) {
-  // The raw check on one element's attributes may take '=' in text for
-  // attributes, but never those of two stretches between tags together.
-  EXPECT_TRUE(ParseDocument("<r a=\"1\">=<b/>==</r>", kSmall).has_value());
-  EXPECT_FALSE(ParseDocument("<r a=\"1\">==</r>", kSmall).has_value());
-  // '>' may stand in an attribute value.
+TEST(DocumentBounds, OnlyAnAssignmentBeforeAQuoteCountsAsAnAttribute) {
+  // A line of '=' in a text is no attribute.
+  EXPECT_TRUE(ParseDocument("<r a=\"1\">=======</r>", kSmall).has_value());
+  // Text that looks like assignments counts only up to the next tag...
+  EXPECT_TRUE(ParseDocument("<r a=\"1\">x='1'<b/>y=\"2\"</r>", kSmall).has_value());
+  // ...and within one stretch it may be taken for attributes, never missed.
+  EXPECT_FALSE(ParseDocument("<r a=\"1\">x='1' y=\"2\"</r>", kSmall).has_value());
+  // Spaces around '=' and a '>' or '=' inside a value hide no attribute.
+  EXPECT_FALSE(ParseDocument("<r a = \"1\" b\n=\n'2' c='3'/>", kSmall).has_value());
   EXPECT_FALSE(ParseDocument("<r a=\">\" b=\"=\"/>", kSmall).has_value());
 }
 
