@@ -1,5 +1,7 @@
 #include "ValueFormat.h"
 
+#include "date_time_serial.h"
+
 #include <QDate>
 #include <QLocale>
 
@@ -310,19 +312,13 @@ std::optional<QString> FormatNumber(double value, const QString& pattern, QChar 
 }
 
 std::optional<QString> FormatDayTime(double serial, const QString& pattern) {
-  // The serials of the years 1 to 9999.
-  if (!std::isfinite(serial) || serial < -693593 || serial >= 2958466) return std::nullopt;
+  const std::optional<TDateAndTime> moment = FromDateTimeSerial(serial);
+  if (!moment) return std::nullopt;
   const std::optional<std::vector<TimeToken>> tokens = ParseTimePattern(pattern);
   if (!tokens) return std::nullopt;
 
-  constexpr qint64 kMillisecondsPerDay = 86'400'000;
-  auto days = qint64(std::floor(serial));
-  qint64 milliseconds = std::llround((serial - double(days)) * double(kMillisecondsPerDay));
-  if (milliseconds >= kMillisecondsPerDay) {
-    ++days;
-    milliseconds -= kMillisecondsPerDay;
-  }
-  const QDate date = QDate(1899, 12, 30).addDays(days);
+  const QDate& date = moment->Date;
+  const qint64 milliseconds = moment->MillisecondsOfDay;
   const int hour = int(milliseconds / 3'600'000);
   const int minute = int(milliseconds / 60'000 % 60);
   const int second = int(milliseconds / 1000 % 60);

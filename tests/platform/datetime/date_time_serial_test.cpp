@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(DateTimeSerial, DaysSince18991230WithTheTimeAsFraction) {
@@ -19,6 +21,39 @@ TEST(DateTimeSerial, DaysSince18991230WithTheTimeAsFraction) {
     SCOPED_TRACE(c.at.toString(Qt::ISODate).toStdString());
     EXPECT_DOUBLE_EQ(ToDateTimeSerial(c.at), c.serial);
   }
+}
+
+TEST(DateTimeSerial, DateAndTimeOfASerialWithoutTimeZoneShift) {
+  struct Case {
+    double serial;
+    QDate date;
+    qint64 millisecondsOfDay;
+  } cases[] = {
+      {0.0, QDate(1899, 12, 30), 0},
+      {1.75, QDate(1899, 12, 31), 18 * 3'600'000},
+      {36526.5, QDate(2000, 1, 1), 12 * 3'600'000},
+      // A fraction a hair below a whole day rounds into the next day.
+      {36526.9999999999, QDate(2000, 1, 2), 0},
+      {-693593.0, QDate(1, 1, 1), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serial);
+    const auto moment = FromDateTimeSerial(c.serial);
+    ASSERT_TRUE(moment.has_value());
+    EXPECT_EQ(moment->Date, c.date);
+    EXPECT_EQ(moment->MillisecondsOfDay, c.millisecondsOfDay);
+  }
+  for (const double outside : {-693593.5, 2958466.0, std::nan(""), HUGE_VAL}) {
+    EXPECT_FALSE(FromDateTimeSerial(outside).has_value()) << outside;
+  }
+}
+
+TEST(DateTimeSerial, ASerialReadsBackAsItsDateAndTime) {
+  const QDateTime at(QDate(2026, 12, 17), QTime(21, 5, 30, 250));
+  const auto moment = FromDateTimeSerial(ToDateTimeSerial(at));
+  ASSERT_TRUE(moment.has_value());
+  EXPECT_EQ(moment->Date, at.date());
+  EXPECT_EQ(moment->MillisecondsOfDay, at.time().msecsSinceStartOfDay());
 }
 
 }  // namespace
