@@ -13,17 +13,6 @@
 namespace reefdesk::test {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteRaw(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 class DocumentFile : public ::testing::Test, public TSmallSystem {
  protected:
   std::string Path(const char* name) const { return Folder.filePath(name).toStdString(); }
