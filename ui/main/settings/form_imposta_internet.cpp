@@ -10,11 +10,13 @@
 #include <QVBoxLayout>
 
 #include "TNumericEdit.h"
+#include "apply_captions.h"
 #include "registry/kry_registry_data.h"
 
 namespace reefdesk {
 
-TFormImpostaInternet::TFormImpostaInternet(TKryRegistryData& settings, QWidget* parent)
+TFormImpostaInternet::TFormImpostaInternet(TKryRegistryData& settings, const TCaptionTexts& texts,
+                                           QWidget* parent)
     : QDialog(parent, Qt::Tool),
       GroupConnessione(new QGroupBox(this)),
       CheckProxy(new QCheckBox(GroupConnessione)),
@@ -74,6 +76,17 @@ TFormImpostaInternet::TFormImpostaInternet(TKryRegistryData& settings, QWidget* 
   CheckPasvMode->setChecked(settings_.GetIntData("Passive") != 0);
   EditProxyHost->setText(settings_.GetStringData("ProxyName"));
   EditProxyPort->SetInt(settings_.GetIntData("ProxyPort"));
+  ApplyCaptions(*this, Captions(), texts);
+}
+
+const TCaptionTable& TFormImpostaInternet::Captions() {
+  static const TCaptionTable table{
+      Control("FormImpostaInternet", 334), Control("GroupConnessione", 335),
+      Control("CheckProxy", 336),          Control("LabelProxyHost", 337),
+      Control("LabelProxyPort", 338),      Control("CheckPasvMode", 339),
+      Control("LabelPasvDetails", 340),    Control("ButtonOk", 184),
+      Control("ButtonAnnulla", 185)};
+  return table;
 }
 
 void TFormImpostaInternet::CheckProxyClick() {

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "caption_table.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -15,6 +17,8 @@ class TNumericEdit;
 
 namespace reefdesk {
 
+class TCaptionTexts;
+
 class TFormImpostaInternet : public QDialog {
   Q_OBJECT
 
@@ -22,7 +26,12 @@ class TFormImpostaInternet : public QDialog {
   static constexpr int kMaxHostLength = 100;
   static constexpr int kMaxProxyPort = 10000;
 
-  TFormImpostaInternet(TKryRegistryData& settings, QWidget* parent = nullptr);
+  // Made with its texts in the current language and the stored values.
+  TFormImpostaInternet(TKryRegistryData& settings, const TCaptionTexts& texts,
+                       QWidget* parent = nullptr);
+
+  // The texts of the dialog by object name.
+  static const TCaptionTable& Captions();
 
   QGroupBox* GroupConnessione;
   QCheckBox* CheckProxy;

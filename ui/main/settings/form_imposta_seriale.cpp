@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "apply_captions.h"
+
 namespace reefdesk {
 
-TFormImpostaSeriale::TFormImpostaSeriale(QWidget* parent)
+TFormImpostaSeriale::TFormImpostaSeriale(const TCaptionTexts& texts, QWidget* parent)
     : QDialog(parent, Qt::Tool),
       CheckAutoDetect(new QCheckBox(this)),
       LabelCom(new QLabel(this)),
@@ -41,6 +43,14 @@ TFormImpostaSeriale::TFormImpostaSeriale(QWidget* parent)
   connect(CheckAutoDetect, &QCheckBox::toggled, this, &TFormImpostaSeriale::CheckAutoDetectClick);
   CheckAutoDetect->setChecked(true);
   CheckAutoDetectClick();
+  ApplyCaptions(*this, Captions(), texts);
+}
+
+const TCaptionTable& TFormImpostaSeriale::Captions() {
+  static const TCaptionTable table{Control("FormImpostaSeriale", 312),
+                                   Control("CheckAutoDetect", 345), Control("LabelCom", 313),
+                                   Control("ButtonOk", 184)};
+  return table;
 }
 
 void TFormImpostaSeriale::CheckAutoDetectClick() {

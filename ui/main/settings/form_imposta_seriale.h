@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "caption_table.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -11,13 +13,19 @@ class QPushButton;
 
 namespace reefdesk {
 
+class TCaptionTexts;
+
 class TFormImpostaSeriale : public QDialog {
   Q_OBJECT
 
  public:
   static constexpr int kPortCount = 20;
 
-  explicit TFormImpostaSeriale(QWidget* parent = nullptr);
+  // Made with its texts in the current language.
+  explicit TFormImpostaSeriale(const TCaptionTexts& texts, QWidget* parent = nullptr);
+
+  // The texts of the dialog by object name.
+  static const TCaptionTable& Captions();
 
   QCheckBox* CheckAutoDetect;
   QLabel* LabelCom;

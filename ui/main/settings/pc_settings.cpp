@@ -7,8 +7,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 
+#include "caption_texts.h"
 #include "form_imposta_internet.h"
 #include "form_imposta_seriale.h"
 #include "maker_links.h"
@@ -30,11 +30,7 @@ TPcSettings::TPcSettings(TKryRegistryData& settings, TTranslator& translator, TU
     : settings_(settings), translator_(translator), ui_(ui) {}
 
 void TPcSettings::ActionSettingPortExecute() {
-  TFormImpostaSeriale dialog;
-  dialog.setWindowTitle(translator_.GetString(312));
-  dialog.CheckAutoDetect->setText(translator_.GetString(345));
-  dialog.LabelCom->setText(translator_.GetString(313));
-  dialog.ButtonOk->setText(translator_.GetString(184));
+  TFormImpostaSeriale dialog{TCaptionTexts(&translator_)};
   dialog.CheckAutoDetect->setChecked(settings_.GetIntData("AutoDetectPort") != 0);
   dialog.ComboPorta->setCurrentIndex(settings_.GetIntData("Port"));
   ui_.RunModal(dialog);
@@ -43,7 +39,7 @@ void TPcSettings::ActionSettingPortExecute() {
 }
 
 void TPcSettings::ActionSettingInternetExecute() {
-  TFormImpostaInternet dialog(settings_);
+  TFormImpostaInternet dialog(settings_, TCaptionTexts(&translator_));
   ui_.RunModal(dialog);
 }
 
@@ -63,7 +59,7 @@ void TPcSettings::LoadBackgroundImage(QLabel& ImageBk) {
   QImageReader reader(name);
   const QImage picture = reader.read();
   if (picture.isNull()) {
-    ui_.ShowMessage(translator_.GetString(632), translator_.GetString(630), TMessageIcon::Error);
+    ui_.ShowMessage(UiText(translator_, 632), UiText(translator_, 630), TMessageIcon::Error);
     return;
   }
   ImageBk.setScaledContents(true);
@@ -71,7 +67,7 @@ void TPcSettings::LoadBackgroundImage(QLabel& ImageBk) {
 }
 
 void TPcSettings::ActionAggiornaOnLineExecute() {
-  ui_.ShowMessage(translator_.GetString(1085), kUpdateCaption, TMessageIcon::Information);
+  ui_.ShowMessage(UiText(translator_, 1085), kUpdateCaption, TMessageIcon::Information);
 }
 
 void TPcSettings::ActionHelpOnlineExecute() {

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "TNumericEdit.h"
+#include "apply_captions.h"
+#include "design_texts.h"
 #include "form_imposta_internet.h"
 #include "form_imposta_seriale.h"
 #include "maker_links.h"
@@ -275,6 +277,34 @@ TEST_F(PcSettingsTest, HelpOpensTheInstructionsOfTheInterfaceLanguage) {
   ASSERT_EQ(catcher.Opened.size(), 2u);
   EXPECT_EQ(catcher.Opened[0].toString(), "http://www.solvanta.example/manuals?lang=it");
   EXPECT_EQ(catcher.Opened[1].toString(), "http://www.solvanta.example/manuals?lang=en");
+}
+
+TEST_F(PcSettingsTest, DialogsCaptionEveryRowOfTheirTablesFromTheCatalogue) {
+  TFormImpostaSeriale port{TCaptionTexts(nullptr)};
+  TFormImpostaInternet internet(settings, TCaptionTexts(nullptr));
+  const std::pair<QDialog*, const TCaptionTable*> dialogs[] = {
+      {&port, &TFormImpostaSeriale::Captions()}, {&internet, &TFormImpostaInternet::Captions()}};
+  for (const auto& [dialog, table] : dialogs) {
+    EXPECT_TRUE(ApplyCaptions(*dialog, *table, TCaptionTexts(nullptr)).isEmpty());
+    for (const int number : TextNumbers(*table)) EXPECT_TRUE(HasDesignText(number)) << number;
+  }
+  // Without a language library the design texts show.
+  EXPECT_EQ(internet.CheckProxy->text(), DesignText(336));
+  EXPECT_EQ(port.windowTitle(), DesignText(312));
+  EXPECT_FALSE(port.windowTitle().isEmpty());
+}
+
+TEST_F(PcSettingsTest, DialogsAreMadeInTheInterfaceLanguage) {
+  translator.SetLinguaCorrente(1);
+  ui.Script = [&](QDialog& dialog) {
+    auto& form = As<TFormImpostaInternet>(dialog);
+    EXPECT_EQ(form.windowTitle(), "Internet settings");
+    EXPECT_EQ(form.CheckProxy->text(), "Use a proxy server");
+    EXPECT_EQ(form.ButtonAnnulla->text(), "Cancel");
+    Click(form.ButtonAnnulla);
+  };
+  pcSettings.ActionSettingInternetExecute();
+  EXPECT_EQ(ui.DialogsRun, 1);
 }
 
 TEST(MakerLinks, HelpLanguageCodes) {
