@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,20 +12,10 @@
 #include "apply_captions.h"
 #include "connection/kry_ms_connection.h"
 #include "design_texts.h"
+#include "link_catcher.h"
 #include "link_label.h"
 
 namespace reefdesk {
-
-// Catches the links the About box hands to the desktop.
-class TAboutLinkCatcher : public QObject {
-  Q_OBJECT
-
- public slots:
-  void Open(const QUrl& url) { Opened.push_back(url); }
-
- public:
-  std::vector<QUrl> Opened;
-};
 
 namespace {
 
@@ -104,9 +93,7 @@ TEST_F(FormAboutTest, NameLogoAndTextsFromTheCatalogue) {
 }
 
 TEST_F(FormAboutTest, ClickingTheLinksOpensTheSiteAndTheMailProgram) {
-  TAboutLinkCatcher catcher;
-  QDesktopServices::setUrlHandler("http", &catcher, "Open");
-  QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
+  test::TLinkCatcher catcher({"http", "mailto"});
   TFormAbout about(connection, designTexts);
   about.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
@@ -114,8 +101,6 @@ TEST_F(FormAboutTest, ClickingTheLinksOpensTheSiteAndTheMailProgram) {
   QTest::mouseClick(about.LabelMail, Qt::LeftButton, {}, about.LabelMail->rect().center());
   // Another button does nothing.
   QTest::mouseClick(about.LabelMail, Qt::RightButton, {}, about.LabelMail->rect().center());
-  QDesktopServices::unsetUrlHandler("http");
-  QDesktopServices::unsetUrlHandler("mailto");
   ASSERT_EQ(catcher.Opened.size(), 2u);
   EXPECT_EQ(catcher.Opened[0], QUrl(about.LabelLink->text()));
   EXPECT_EQ(catcher.Opened[0].scheme(), "http");
@@ -126,5 +111,3 @@ TEST_F(FormAboutTest, ClickingTheLinksOpensTheSiteAndTheMailProgram) {
 
 }  // namespace
 }  // namespace reefdesk
-
-#include "form_about_test.moc"

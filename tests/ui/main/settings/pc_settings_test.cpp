@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 #include "design_texts.h"
 #include "form_imposta_internet.h"
 #include "form_imposta_seriale.h"
+#include "link_catcher.h"
 #include "maker_links.h"
 #include "registry/kry_registry_data.h"
 #include "scripted_ui.h"
@@ -27,17 +27,6 @@
 #include "translator/translator.h"
 
 namespace reefdesk {
-
-// Catches the links the program hands to the desktop.
-class TLinkCatcher : public QObject {
-  Q_OBJECT
-
- public slots:
-  void Open(const QUrl& url) { Opened.push_back(url); }
-
- public:
-  std::vector<QUrl> Opened;
-};
 
 namespace {
 
@@ -267,13 +256,11 @@ TEST_F(PcSettingsTest, OnLineUpdateOnlyInforms) {
 }
 
 TEST_F(PcSettingsTest, HelpOpensTheInstructionsOfTheInterfaceLanguage) {
-  TLinkCatcher catcher;
-  QDesktopServices::setUrlHandler("http", &catcher, "Open");
+  test::TLinkCatcher catcher({"http"});
   for (int language = 0; language < translator.MaxLanguages(); ++language) {
     translator.SetLinguaCorrente(language);
     pcSettings.ActionHelpOnlineExecute();
   }
-  QDesktopServices::unsetUrlHandler("http");
   ASSERT_EQ(catcher.Opened.size(), 2u);
   EXPECT_EQ(catcher.Opened[0].toString(), "http://www.solvanta.example/manuals?lang=it");
   EXPECT_EQ(catcher.Opened[1].toString(), "http://www.solvanta.example/manuals?lang=en");
@@ -317,5 +304,3 @@ TEST(MakerLinks, HelpLanguageCodes) {
 
 }  // namespace
 }  // namespace reefdesk
-
-#include "pc_settings_test.moc"
