@@ -75,6 +75,23 @@ void TStringGrid::SetRowHeights(int row, int height) {
   verticalHeader()->resizeSection(row, RowHeights(row) + GridLineWidth());
 }
 
+void TStringGrid::SetGridLines(bool on) {
+  setShowGrid(on);
+  ApplySizes();
+}
+
+void TStringGrid::ScaleColWidths(int multiplier, int divisor) {
+  if (divisor <= 0) return;
+  for (int& width : colWidths_) width = width * multiplier / divisor;
+  ApplySizes();
+}
+
+void TStringGrid::ScaleCells(int multiplier, int divisor) {
+  if (divisor <= 0) return;
+  ScaleColWidths(multiplier, divisor);
+  SetDefaultRowHeight(defaultRowHeight_ * multiplier / divisor);
+}
+
 void TStringGrid::ApplySizes() {
   for (int col = 0; col < ColCount(); ++col) {
     horizontalHeader()->resizeSection(col, ColWidths(col) + GridLineWidth());

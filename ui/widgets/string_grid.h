@@ -71,6 +71,15 @@ class TStringGrid : public QTableView {
   int RowHeights(int row) const;
   void SetRowHeights(int row, int height);
   int GridLineWidth() const { return showGrid() ? 1 : 0; }
+  // Grid lines on (one pixel after every cell) or off.
+  void SetGridLines(bool on);
+  // Scales every column width by multiplier / divisor in whole pixels,
+  // product first, as the window scales to the screen; a divisor of 0 or
+  // less changes nothing.
+  void ScaleColWidths(int multiplier, int divisor);
+  // The same for the column widths and the default row height, which every
+  // row takes.
+  void ScaleCells(int multiplier, int divisor);
 
   // The area inside the border, as the design sizes a grid.
   int ClientWidth() const;
