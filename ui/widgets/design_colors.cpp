@@ -27,6 +27,8 @@ std::optional<QPalette::ColorRole> SystemRole(int index) {
       return QPalette::PlaceholderText;
     case 18:
       return QPalette::ButtonText;
+    case 20:
+      return QPalette::Light;
     case 23:
       return QPalette::ToolTipText;
     case 24:
