@@ -6,12 +6,15 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include "file_filter.h"
 
 namespace reefdesk {
 
@@ -122,6 +125,17 @@ bool SetNumberedTabs(QObject& object, const QString& prefix) {
   return true;
 }
 
+// The design's filter "text|patterns|text|patterns" in the dialog's terms.
+bool SetFilter(QObject& object, const QStringList& wordings, const QString& patterns) {
+  auto* dialog = qobject_cast<QFileDialog*>(&object);
+  const QStringList patternList = patterns.split(QLatin1Char('|'));
+  if (!dialog || patternList.size() != wordings.size()) return false;
+  QStringList pairs;
+  for (int i = 0; i < wordings.size(); ++i) pairs << wordings[i] << patternList[i];
+  dialog->setNameFilters(ConvertFileFilter(pairs.join(QLatin1Char('|'))));
+  return true;
+}
+
 bool SetChartTitle(QObject& object, const QString& title) {
   auto* view = qobject_cast<QChartView*>(&object);
   if (!view || !view->chart()) return false;
@@ -185,6 +199,8 @@ bool Apply(QObject& root, const TCaption& caption, const TCaptionTexts& texts,
         return false;
       return SetNumberedTabs(*object,
                              caption.argument + (*cached)[static_cast<std::size_t>(caption.index)]);
+    case TCaptionKind::Filter:
+      return SetFilter(*object, Wordings(caption, texts), caption.argument);
     case TCaptionKind::ChartTitle:
       return SetChartTitle(*object, texts.Text(caption.texts.at(0)));
     case TCaptionKind::CachedText:

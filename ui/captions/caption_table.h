@@ -38,6 +38,9 @@ enum class TCaptionKind {
   Composed,
   // Every tab i of a tab bar: argument + cached text [index] + " " + (i + 1).
   NumberedTabs,
+  // A file dialog's filters: each text's wording with the patterns of the
+  // same position in argument, positions split by '|' ("*.txt|*.bmp;*.dib").
+  Filter,
   // The title of a chart, its lines cleared first.
   ChartTitle,
   // Cached text [index] = texts[0]; no object.
@@ -94,6 +97,9 @@ inline TCaption Composed(QString name, int text, QString argument) {
 }
 inline TCaption NumberedTabs(QString name, int cachedIndex, QString lead = {}) {
   return Row(std::move(name), TCaptionKind::NumberedTabs, {}, std::move(lead), cachedIndex);
+}
+inline TCaption Filter(QString name, std::initializer_list<int> texts, QString patterns) {
+  return Row(std::move(name), TCaptionKind::Filter, texts, std::move(patterns));
 }
 inline TCaption ChartTitle(QString name, int text) {
   return Row(std::move(name), TCaptionKind::ChartTitle, {text});

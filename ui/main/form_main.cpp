@@ -20,6 +20,7 @@
 #include "disconnected_page.h"
 #include "dosingpumps_page.h"
 #include "ethernet_page.h"
+#include "form_about.h"
 #include "form_splash.h"
 #include "frame_captions.h"
 #include "functionkeys_page.h"
@@ -78,7 +79,10 @@ constexpr QSize kDesignPageArea{660, 480};
 }  // namespace
 
 TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget* parent)
-    : QMainWindow(parent), FModule(module), FClock(clock) {
+    : QMainWindow(parent),
+      FModule(module),
+      FClock(clock),
+      FPcSettings(*module.KryRegistryData, *module.Translator, module.Ui()) {
   setObjectName(QStringLiteral("FormMain"));
   CreateActions();
   CreateMenus();
@@ -97,6 +101,7 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
   setCentralWidget(FFrame);
   CreatePages();
   CreateDialogs();
+  ConnectPcSettings();
   FStatusBar = new TStatusPanels(this);
   setStatusBar(FStatusBar);
   FTimerMain.setObjectName(QStringLiteral("TimerMain"));
@@ -213,6 +218,27 @@ void TFormMain::CreateDialogs() {
   picture->setOption(QFileDialog::ReadOnly);
 }
 
+void TFormMain::ConnectPcSettings() {
+  auto on = [this](const char* name, auto handler) {
+    connect(&Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+  };
+  on("ActionSettingPort", [this] { FPcSettings.ActionSettingPortExecute(); });
+  on("ActionSettingInternet", [this] { FPcSettings.ActionSettingInternetExecute(); });
+  on("ActionSettingImage", [this] {
+    FPcSettings.ActionSettingImageExecute(
+        *findChild<QFileDialog*>(QStringLiteral("OpenPictureDialog")), FTabDisconnesso->ImageBk());
+  });
+  on("ActionAggiornaOnLine", [this] { FPcSettings.ActionAggiornaOnLineExecute(); });
+  on("ActionHelpOnline", [this] { FPcSettings.ActionHelpOnlineExecute(); });
+  on("MenuAbout", [this] { MenuAboutClick(); });
+}
+
+void TFormMain::MenuAboutClick() {
+  TFormAbout about(*FModule.KryMsConnection, TCaptionTexts(FModule.Translator.get()),
+                   BuildFileVersion(), this);
+  FModule.Ui().RunModal(about);
+}
+
 void TFormMain::RunConstructorSteps() {
   // The program's icon.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.png")));
@@ -245,6 +271,7 @@ void TFormMain::RunConstructorSteps() {
   // The window as designed, then the stored language.
   WriteCaptions(TCaptionTexts(nullptr));
   CreateLanguageMenu();
+  FPcSettings.LoadBackgroundImage(FTabDisconnesso->ImageBk());
   FTimerMain.start();
   qApp->installEventFilter(this);
 }

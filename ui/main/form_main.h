@@ -28,6 +28,7 @@
 #include "document_folders.h"
 #include "hydro_data_module.h"
 #include "page.h"
+#include "pc_settings.h"
 #include "scale_rule.h"
 #include "status_panels.h"
 #include "tick_clock.h"
@@ -100,6 +101,10 @@ class TFormMain : public QMainWindow {
   // screen. True when it took the turn.
   bool FormMouseWheel(int wheelDelta);
 
+  // ---- Help ---------------------------------------------------------------
+  // The About box, modal.
+  void MenuAboutClick();
+
   // ---- Closing ------------------------------------------------------------
   // Whether the window may let go of the system: asks only while connected.
   bool ConfirmDisconnect();
@@ -142,6 +147,7 @@ class TFormMain : public QMainWindow {
   void CreateMenus();
   void CreatePages();
   void CreateDialogs();
+  void ConnectPcSettings();
   void ApplyScaleRule();
   void CreateLanguageMenu();
   // The caption pass with texts; the design texts make the window as
@@ -153,6 +159,7 @@ class TFormMain : public QMainWindow {
   TPageClass* AddPage();
 
   const TTickClock& FClock;
+  TPcSettings FPcSettings;
   std::map<QString, QAction*> FActions;
   QMenu* FMenuLingua = nullptr;
   QActionGroup* FLanguageItems = nullptr;

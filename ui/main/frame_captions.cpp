@@ -35,9 +35,13 @@ const TCaptionTable& FrameCaptions() {
       Cached(kCachedTidePrefix, 40),
       Cached(kCachedSequencePrefix, 786),
       Control("OpenDialogConf", 310),
+      Filter("OpenDialogConf", {311}, "*.rdc"),
       Control("SaveDialogConf", 309),
+      Filter("SaveDialogConf", {311}, "*.rdc"),
       Control("SaveDialogDati", 397),
+      Filter("SaveDialogDati", {400, 629}, "*.txt|*.bmp"),
       Control("OpenPictureDialog", 628),
+      Filter("OpenPictureDialog", {629}, "*.bmp;*.jpg;*.jpeg"),
   };
   return table;
 }
