@@ -3,39 +3,31 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <optional>
+#include <utility>
 
 namespace reefdesk {
 
 namespace {
 
-// The palette role of a system colour index, where there is one.
+// The palette roles that stand for the system colours, by index.
+constexpr std::pair<int, QPalette::ColorRole> kSystemRoles[] = {
+    {5, QPalette::Base},
+    {8, QPalette::Text},
+    {13, QPalette::Highlight},
+    {14, QPalette::HighlightedText},
+    {15, QPalette::Button},
+    {16, QPalette::Mid},
+    {17, QPalette::PlaceholderText},
+    {18, QPalette::ButtonText},
+    {23, QPalette::ToolTipText},
+    {24, QPalette::ToolTipBase},
+};
+
 std::optional<QPalette::ColorRole> SystemRole(int index) {
-  switch (index) {
-    case 5:
-      return QPalette::Base;
-    case 8:
-      return QPalette::Text;
-    case 13:
-      return QPalette::Highlight;
-    case 14:
-      return QPalette::HighlightedText;
-    case 15:
-      return QPalette::Button;
-    case 16:
-      return QPalette::Mid;
-    case 17:
-      return QPalette::PlaceholderText;
-    case 18:
-      return QPalette::ButtonText;
-    case 20:
-      return QPalette::Light;
-    case 23:
-      return QPalette::ToolTipText;
-    case 24:
-      return QPalette::ToolTipBase;
-    default:
-      return std::nullopt;
+  for (const auto& [systemIndex, role] : kSystemRoles) {
+    if (systemIndex == index) return role;
   }
+  return std::nullopt;
 }
 
 }  // namespace

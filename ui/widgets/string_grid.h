@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QHeaderView>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -132,6 +133,10 @@ class TStringGrid : public QTableView {
 
  private:
   void ApplySizes();
+  // A column width or row height of sizes; 0 outside them.
+  static int SizeAt(const std::vector<int>& sizes, int index);
+  // Sets one and the section that shows it; nothing outside them.
+  void SetSizeAt(std::vector<int>& sizes, QHeaderView& sections, int index, int size);
   void Hover(int col, int row);
   // The outer size for a client area of width x height, with the scroll
   // bars that this area would need.
