@@ -9,23 +9,23 @@ namespace reefdesk {
 
 namespace {
 
-// The palette roles that stand for the system colours, by index.
-constexpr std::pair<int, QPalette::ColorRole> kSystemRoles[] = {
-    {5, QPalette::Base},
-    {8, QPalette::Text},
-    {13, QPalette::Highlight},
-    {14, QPalette::HighlightedText},
-    {15, QPalette::Button},
-    {16, QPalette::Mid},
-    {17, QPalette::PlaceholderText},
-    {18, QPalette::ButtonText},
-    {23, QPalette::ToolTipText},
-    {24, QPalette::ToolTipBase},
+// The palette roles that stand for the system colours.
+constexpr std::pair<TColor, QPalette::ColorRole> kSystemRoles[] = {
+    {clWindow, QPalette::Base},
+    {clWindowText, QPalette::Text},
+    {clHighlight, QPalette::Highlight},
+    {clHighlightText, QPalette::HighlightedText},
+    {clBtnFace, QPalette::Button},
+    {clBtnShadow, QPalette::Mid},
+    {clGrayText, QPalette::PlaceholderText},
+    {clBtnText, QPalette::ButtonText},
+    {clInfoText, QPalette::ToolTipText},
+    {clInfoBk, QPalette::ToolTipBase},
 };
 
-std::optional<QPalette::ColorRole> SystemRole(int index) {
-  for (const auto& [systemIndex, role] : kSystemRoles) {
-    if (systemIndex == index) return role;
+std::optional<QPalette::ColorRole> SystemRole(TColor color) {
+  for (const auto& [systemColor, role] : kSystemRoles) {
+    if (systemColor == color) return role;
   }
   return std::nullopt;
 }
@@ -35,7 +35,7 @@ std::optional<QPalette::ColorRole> SystemRole(int index) {
 QColor ToQColor(TColor color) {
   const auto value = static_cast<std::uint32_t>(color);
   if ((value & 0xFF000000u) == static_cast<std::uint32_t>(clSystemColor)) {
-    const auto role = SystemRole(static_cast<int>(value & 0xFFu));
+    const auto role = SystemRole(color);
     if (!role) return QColor(Qt::black);
     return QGuiApplication::palette().color(QPalette::Active, *role);
   }
