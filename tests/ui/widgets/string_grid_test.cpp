@@ -124,6 +124,26 @@ TEST_F(StringGridTest, TheDrawCellHookDrawsOverTheDefault) {
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair(0, 0)), drawn.end());
 }
 
+TEST_F(StringGridTest, WithoutDefaultDrawingOnlyTheHookDraws) {
+  grid.SetColor(clWhite);
+  grid.SetCells(2, 2, "WWWW");
+  // Whether any pixel of the cell is not the grid's colour.
+  auto inked = [this](const QImage& image) {
+    const QRect cell = grid.CellRect(2, 2).translated(grid.viewport()->pos());
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        if (image.pixelColor(x, y) != QColor(Qt::white)) return true;
+      }
+    }
+    return false;
+  };
+  Show();
+  EXPECT_TRUE(inked(grid.grab().toImage()));
+  grid.DefaultDrawing = false;
+  grid.viewport()->update();
+  EXPECT_FALSE(inked(grid.grab().toImage()));
+}
+
 TEST_F(StringGridTest, FitShowsEveryCellWithItsGridLine) {
   grid.SetColWidths(0, 10);
   grid.SetColWidths(1, 20);
