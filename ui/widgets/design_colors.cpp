@@ -3,39 +3,31 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <optional>
+#include <utility>
 
 namespace reefdesk {
 
 namespace {
 
-// The palette role of a system colour index, where there is one.
-std::optional<QPalette::ColorRole> SystemRole(int index) {
-  switch (index) {
-    case 5:
-      return QPalette::Base;
-    case 8:
-      return QPalette::Text;
-    case 13:
-      return QPalette::Highlight;
-    case 14:
-      return QPalette::HighlightedText;
-    case 15:
-      return QPalette::Button;
-    case 16:
-      return QPalette::Mid;
-    case 17:
-      return QPalette::PlaceholderText;
-    case 18:
-      return QPalette::ButtonText;
-    case 20:
-      return QPalette::Light;
-    case 23:
-      return QPalette::ToolTipText;
-    case 24:
-      return QPalette::ToolTipBase;
-    default:
-      return std::nullopt;
+// The palette roles that stand for the system colours.
+constexpr std::pair<TColor, QPalette::ColorRole> kSystemRoles[] = {
+    {clWindow, QPalette::Base},
+    {clWindowText, QPalette::Text},
+    {clHighlight, QPalette::Highlight},
+    {clHighlightText, QPalette::HighlightedText},
+    {clBtnFace, QPalette::Button},
+    {clBtnShadow, QPalette::Mid},
+    {clGrayText, QPalette::PlaceholderText},
+    {clBtnText, QPalette::ButtonText},
+    {clInfoText, QPalette::ToolTipText},
+    {clInfoBk, QPalette::ToolTipBase},
+};
+
+std::optional<QPalette::ColorRole> SystemRole(TColor color) {
+  for (const auto& [systemColor, role] : kSystemRoles) {
+    if (systemColor == color) return role;
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -43,7 +35,7 @@ std::optional<QPalette::ColorRole> SystemRole(int index) {
 QColor ToQColor(TColor color) {
   const auto value = static_cast<std::uint32_t>(color);
   if ((value & 0xFF000000u) == static_cast<std::uint32_t>(clSystemColor)) {
-    const auto role = SystemRole(static_cast<int>(value & 0xFFu));
+    const auto role = SystemRole(color);
     if (!role) return QColor(Qt::black);
     return QGuiApplication::palette().color(QPalette::Active, *role);
   }

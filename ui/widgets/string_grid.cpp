@@ -55,24 +55,45 @@ void TStringGrid::SetDefaultRowHeight(int height) {
   ApplySizes();
 }
 
-int TStringGrid::ColWidths(int col) const {
-  return col >= 0 && col < ColCount() ? colWidths_[static_cast<std::size_t>(col)] : 0;
-}
+int TStringGrid::ColWidths(int col) const { return SizeAt(colWidths_, col); }
 
 void TStringGrid::SetColWidths(int col, int width) {
-  if (col < 0 || col >= ColCount()) return;
-  colWidths_[static_cast<std::size_t>(col)] = std::max(width, 0);
-  horizontalHeader()->resizeSection(col, ColWidths(col) + GridLineWidth());
+  SetSizeAt(colWidths_, *horizontalHeader(), col, width);
 }
 
-int TStringGrid::RowHeights(int row) const {
-  return row >= 0 && row < RowCount() ? rowHeights_[static_cast<std::size_t>(row)] : 0;
-}
+int TStringGrid::RowHeights(int row) const { return SizeAt(rowHeights_, row); }
 
 void TStringGrid::SetRowHeights(int row, int height) {
-  if (row < 0 || row >= RowCount()) return;
-  rowHeights_[static_cast<std::size_t>(row)] = std::max(height, 0);
-  verticalHeader()->resizeSection(row, RowHeights(row) + GridLineWidth());
+  SetSizeAt(rowHeights_, *verticalHeader(), row, height);
+}
+
+int TStringGrid::SizeAt(const std::vector<int>& sizes, int index) {
+  return index >= 0 && index < static_cast<int>(sizes.size())
+             ? sizes[static_cast<std::size_t>(index)]
+             : 0;
+}
+
+void TStringGrid::SetSizeAt(std::vector<int>& sizes, QHeaderView& sections, int index, int size) {
+  if (index < 0 || index >= static_cast<int>(sizes.size())) return;
+  sizes[static_cast<std::size_t>(index)] = std::max(size, 0);
+  sections.resizeSection(index, sizes[static_cast<std::size_t>(index)] + GridLineWidth());
+}
+
+void TStringGrid::SetGridLines(bool on) {
+  setShowGrid(on);
+  ApplySizes();
+}
+
+void TStringGrid::ScaleColWidths(int multiplier, int divisor) {
+  if (divisor <= 0) return;
+  for (int& width : colWidths_) width = width * multiplier / divisor;
+  ApplySizes();
+}
+
+void TStringGrid::ScaleCells(int multiplier, int divisor) {
+  if (divisor <= 0) return;
+  ScaleColWidths(multiplier, divisor);
+  SetDefaultRowHeight(defaultRowHeight_ * multiplier / divisor);
 }
 
 void TStringGrid::ApplySizes() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QHeaderView>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -71,6 +72,15 @@ class TStringGrid : public QTableView {
   int RowHeights(int row) const;
   void SetRowHeights(int row, int height);
   int GridLineWidth() const { return showGrid() ? 1 : 0; }
+  // Grid lines on (one pixel after every cell) or off.
+  void SetGridLines(bool on);
+  // Scales every column width by multiplier / divisor in whole pixels,
+  // product first, as the window scales to the screen; a divisor of 0 or
+  // less changes nothing.
+  void ScaleColWidths(int multiplier, int divisor);
+  // The same for the column widths and the default row height, which every
+  // row takes.
+  void ScaleCells(int multiplier, int divisor);
 
   // The area inside the border, as the design sizes a grid.
   int ClientWidth() const;
@@ -123,6 +133,10 @@ class TStringGrid : public QTableView {
 
  private:
   void ApplySizes();
+  // A column width or row height of sizes; 0 outside them.
+  static int SizeAt(const std::vector<int>& sizes, int index);
+  // Sets one and the section that shows it; nothing outside them.
+  void SetSizeAt(std::vector<int>& sizes, QHeaderView& sections, int index, int size);
   void Hover(int col, int row);
   // The outer size for a client area of width x height, with the scroll
   // bars that this area would need.

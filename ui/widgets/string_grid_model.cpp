@@ -116,9 +116,22 @@ int TStringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
   const Cell* cell = CellAt(index.column(), index.row());
   if (cell == nullptr) return {};
-  if (role == Qt::DisplayRole) return cell->text;
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return cell->text;
   if (role == ObjectRole) return cell->object;
   return {};
+}
+
+bool TStringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!Contains(index.column(), index.row())) return false;
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    SetCells(index.column(), index.row(), value.toString());
+    return true;
+  }
+  if (role == ObjectRole) {
+    SetObjects(index.column(), index.row(), value.toInt());
+    return true;
+  }
+  return false;
 }
 
 Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {

@@ -46,6 +46,9 @@ class TStringGridModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Writes a cell's text (display or edit role) or object, as SetCells and
+  // SetObjects do, for code that knows only the item-model interface.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:

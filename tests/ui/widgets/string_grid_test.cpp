@@ -68,6 +68,20 @@ TEST_F(StringGridTest, OneChangedCellReportsThatCellAlone) {
   EXPECT_EQ(changed.size(), 3);
 }
 
+TEST_F(StringGridTest, TheItemModelInterfaceWritesCellsToo) {
+  // Code that knows only item models, such as the caption pass writing the
+  // headers of row 0, reaches the same cells.
+  QAbstractItemModel& model = grid.Model();
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  EXPECT_TRUE(model.setData(model.index(0, 2), "header"));
+  EXPECT_TRUE(model.setData(model.index(2, 1), 9, TStringGridModel::ObjectRole));
+  EXPECT_FALSE(model.setData(model.index(0, 2), 1, Qt::DecorationRole));
+  EXPECT_FALSE(model.setData(model.index(5, 0), "outside"));
+  EXPECT_EQ(grid.Cells(2, 0), "header");
+  EXPECT_EQ(grid.Objects(1, 2), 9);
+  EXPECT_EQ(changed.size(), 2);
+}
+
 TEST_F(StringGridTest, ResizingKeepsTheCellsThatRemain) {
   grid.SetCells(1, 1, "kept");
   grid.SetCells(3, 2, "dropped");
@@ -110,6 +124,26 @@ TEST_F(StringGridTest, TheDrawCellHookDrawsOverTheDefault) {
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair(0, 0)), drawn.end());
 }
 
+TEST_F(StringGridTest, WithoutDefaultDrawingOnlyTheHookDraws) {
+  grid.SetColor(clWhite);
+  grid.SetCells(2, 2, "WWWW");
+  // Whether any pixel of the cell is not the grid's colour.
+  auto inked = [this](const QImage& image) {
+    const QRect cell = grid.CellRect(2, 2).translated(grid.viewport()->pos());
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+      for (int x = cell.left(); x <= cell.right(); ++x) {
+        if (image.pixelColor(x, y) != QColor(Qt::white)) return true;
+      }
+    }
+    return false;
+  };
+  Show();
+  EXPECT_TRUE(inked(grid.grab().toImage()));
+  grid.DefaultDrawing = false;
+  grid.viewport()->update();
+  EXPECT_FALSE(inked(grid.grab().toImage()));
+}
+
 TEST_F(StringGridTest, FitShowsEveryCellWithItsGridLine) {
   grid.SetColWidths(0, 10);
   grid.SetColWidths(1, 20);
@@ -124,6 +158,23 @@ TEST_F(StringGridTest, FitShowsEveryCellWithItsGridLine) {
   EXPECT_EQ(grid.viewport()->width(), grid.CellsWidth());
   EXPECT_EQ(grid.viewport()->height(), grid.CellsHeight());
   EXPECT_EQ(grid.CellRect(2, 1), QRect(32, 21, 30, 20));
+}
+
+TEST_F(StringGridTest, ScalingWorksInWholePixelsProductFirst) {
+  grid.SetColWidths(0, 101);
+  grid.ScaleCells(1280, 800);
+  EXPECT_EQ(grid.ColWidths(0), 161);  // 101 x 1280 / 800 = 161.6
+  EXPECT_EQ(grid.ColWidths(1), 64);
+  EXPECT_EQ(grid.DefaultRowHeight(), 32);
+  EXPECT_EQ(grid.RowHeights(2), 32);
+  grid.ScaleColWidths(1, 2);
+  EXPECT_EQ(grid.ColWidths(0), 80);
+  EXPECT_EQ(grid.RowHeights(2), 32);
+  grid.ScaleCells(3, 0);
+  EXPECT_EQ(grid.ColWidths(0), 80);
+  grid.SetGridLines(false);
+  EXPECT_EQ(grid.CellsWidth(), 80 + 3 * 32);
+  EXPECT_EQ(grid.CellsHeight(), 3 * 32);
 }
 
 TEST_F(StringGridTest, ClientSizeIsSetInsideTheBorder) {

@@ -32,7 +32,10 @@ TPcSettings::TPcSettings(TKryRegistryData& settings, TTranslator& translator, TU
 void TPcSettings::ActionSettingPortExecute() {
   TFormImpostaSeriale dialog{TCaptionTexts(&translator_)};
   dialog.CheckAutoDetect->setChecked(settings_.GetIntData("AutoDetectPort") != 0);
-  dialog.ComboPorta->setCurrentIndex(settings_.GetIntData("Port"));
+  // A stored port outside the list would leave none selected and be stored
+  // back as no port at all: the list starts on the first port instead.
+  const int port = settings_.GetIntData("Port");
+  dialog.ComboPorta->setCurrentIndex(port >= 0 && port < dialog.ComboPorta->count() ? port : 0);
   ui_.RunModal(dialog);
   settings_.SetIntData("Port", dialog.ComboPorta->currentIndex());
   settings_.SetIntData("AutoDetectPort", dialog.CheckAutoDetect->isChecked() ? 1 : 0);
@@ -45,7 +48,6 @@ void TPcSettings::ActionSettingInternetExecute() {
 
 void TPcSettings::ActionSettingImageExecute(QFileDialog& OpenPictureDialog, QLabel& ImageBk) {
   OpenPictureDialog.setFileMode(QFileDialog::ExistingFile);
-  OpenPictureDialog.setOption(QFileDialog::ReadOnly, false);
   if (ui_.RunModal(OpenPictureDialog) != QDialog::Accepted) return;
   const QStringList chosen = OpenPictureDialog.selectedFiles();
   if (chosen.isEmpty()) return;

@@ -118,6 +118,19 @@ TEST_F(PcSettingsTest, PortDialogStoresHoweverItIsClosed) {
   }
 }
 
+TEST_F(PcSettingsTest, AStoredPortOutsideTheListStartsOnTheFirst) {
+  for (const int stored : {20, -1}) {
+    settings.SetIntData("AutoDetectPort", 0);
+    settings.SetIntData("Port", stored);
+    ui.Script = [&](QDialog& dialog) {
+      EXPECT_EQ(As<TFormImpostaSeriale>(dialog).ComboPorta->currentText(), "COM1");
+      Click(As<TFormImpostaSeriale>(dialog).ButtonOk);
+    };
+    pcSettings.ActionSettingPortExecute();
+    EXPECT_EQ(settings.GetIntData("Port"), 0);
+  }
+}
+
 TEST_F(PcSettingsTest, InternetDialogStoresItsFourValuesOnOk) {
   ui.Script = [&](QDialog& dialog) {
     auto& form = As<TFormImpostaInternet>(dialog);
@@ -256,14 +269,19 @@ TEST_F(PcSettingsTest, OnLineUpdateOnlyInforms) {
 }
 
 TEST_F(PcSettingsTest, HelpOpensTheInstructionsOfTheInterfaceLanguage) {
+  // A library of four languages: Italian, English, a third, German.
+  translator.SetDllName(RESOURCE_FIXTURES_DIR "/library-pe32.dll");
+  ASSERT_EQ(translator.MaxLanguages(), 4);
   test::TLinkCatcher catcher({"http"});
   for (int language = 0; language < translator.MaxLanguages(); ++language) {
     translator.SetLinguaCorrente(language);
     pcSettings.ActionHelpOnlineExecute();
   }
-  ASSERT_EQ(catcher.Opened.size(), 2u);
-  EXPECT_EQ(catcher.Opened[0].toString(), "http://www.solvanta.example/manuals?lang=it");
-  EXPECT_EQ(catcher.Opened[1].toString(), "http://www.solvanta.example/manuals?lang=en");
+  const std::vector<QUrl> expected{QUrl("http://www.solvanta.example/manuals?lang=it"),
+                                   QUrl("http://www.solvanta.example/manuals?lang=en"),
+                                   QUrl("http://www.solvanta.example/manuals?lang=en"),
+                                   QUrl("http://www.solvanta.example/manuals?lang=de")};
+  EXPECT_EQ(catcher.Opened, expected);
 }
 
 TEST_F(PcSettingsTest, DialogsCaptionEveryRowOfTheirTablesFromTheCatalogue) {
