@@ -75,6 +75,7 @@ TEST_F(NavigationTest, SelectingAPageHighlightsItsControlAlone) {
   Window->SelectNavigationPage(5);
   EXPECT_EQ(Highlighted(), QStringList{"ButtonLivello"});
   EXPECT_EQ(Window->findChild<TNavigationButton*>("ButtonLivello")->Color(), clBtnHighlight);
+  EXPECT_EQ(ToQColor(clBtnHighlight), QApplication::palette().color(QPalette::Light));
   EXPECT_FALSE(Down("ToolButtonVisualizza"));
 
   Window->SelectNavigationPage(1004);
