@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "form_main_ktr.h"
 #include "hydro_data_module.h"
 #include "program_ui.h"
+#include "temporary_home.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  const reefdesk::test::TTemporaryHome home;
   QApplication application(argc, argv);
   reefdesk::TProgramUi ui;
   reefdesk::THydroDataModule module(ui);
@@ -58,8 +56,9 @@ int main(int argc, char** argv) {
   const long residentKiB = ResidentKiB();
   if (!QTest::qWaitFor([&window] { return window.StartupDone(); }, 20000)) return 1;
   const double readyMs = BootMs() - ProcessStartMs() - reefdesk::TFormMain::kSplashMs;
-  std::printf("start to window shown: %.0f ms; start to commands less the splash: %.0f ms; "
-              "resident once shown: %.1f MiB\n",
-              shownMs, readyMs, static_cast<double>(residentKiB) / 1024.0);
+  std::printf(
+      "start to window shown: %.0f ms; start to commands less the splash: %.0f ms; "
+      "resident once shown: %.1f MiB\n",
+      shownMs, readyMs, static_cast<double>(residentKiB) / 1024.0);
   return 0;
 }

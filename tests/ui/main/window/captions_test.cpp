@@ -11,6 +11,7 @@
 #include "form_imposta_internet.h"
 #include "form_imposta_seriale.h"
 #include "frame_captions.h"
+#include "text_catalogue.h"
 #include "window_fixture.h"
 
 namespace reefdesk::test {
@@ -134,28 +135,15 @@ TEST_F(CaptionsTest, EveryRowOfTheWindowFindsItsObject) {
   }
 }
 
-// The catalogue's rows: number to (Italian, English).
-std::map<int, QStringList> Catalogue() {
-  QFile file(TEXT_CATALOGUE);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-  std::map<int, QStringList> rows;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-    if (line.isEmpty() || line.startsWith(u'#')) continue;
-    const QStringList fields = line.split(u'\t');
-    rows[fields[0].toInt()] = fields.mid(2);
-  }
-  return rows;
-}
-
 void ExpectBothWordings(const std::set<int>& numbers, const char* where) {
-  const auto catalogue = Catalogue();
+  const auto catalogue = ReadTextCatalogue(TEXT_CATALOGUE);
   for (int number : numbers) {
     const auto row = catalogue.find(number);
     ASSERT_NE(row, catalogue.end()) << where << ": text " << number << " has no row";
     ASSERT_EQ(row->second.size(), 2) << "text " << number;
     EXPECT_FALSE(row->second[0].isEmpty()) << "text " << number << " has no Italian";
     EXPECT_FALSE(row->second[1].isEmpty()) << "text " << number << " has no English";
-    EXPECT_EQ(DesignText(number), QString(row->second[0]).replace("\\n", "\n"));
+    EXPECT_EQ(DesignText(number), row->second[0]);
   }
 }
 

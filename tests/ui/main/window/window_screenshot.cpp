@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QImage>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
 #include "form_main_ktr.h"
 #include "hydro_data_module.h"
 #include "scripted_ui.h"
+#include "temporary_home.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ void Shoot(TFormMainKtr& window, int language, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+  const reefdesk::test::TTemporaryHome home;
   QApplication application(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
   std::printf("screen %dx%d\n", QGuiApplication::primaryScreen()->size().width(),
