@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <map>
 #include <set>
 
@@ -58,6 +59,14 @@ TEST_F(CaptionsTest, EveryLanguageOfTheLibraryHasItsItemAndTheStoredOneIsChecked
     EXPECT_EQ(items[k]->isChecked(), k == 2);
   }
   EXPECT_EQ(Module->Translator->LinguaCorrente(), 2);
+}
+
+TEST_F(CaptionsTest, TheFirstPassReachesTheNavigationColumnAndTheToolbar) {
+  MakeModule().KryRegistryData->SetIntData("Language", 1);
+  MakeWindow();
+  EXPECT_EQ(Window->NavigationButtons().front()->text(), "Settings");
+  EXPECT_EQ(Window->findChild<QToolButton*>("ToolButtonConnetti")->toolTip(), "Connect");
+  EXPECT_EQ(Window->MenuLingua().title(), "&Language");
 }
 
 TEST_F(CaptionsTest, AStoredLanguageBeyondTheLibraryKeepsTheDesignCaptions) {
