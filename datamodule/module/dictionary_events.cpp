@@ -21,7 +21,15 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
       (this->*handler)(sender, user, converted);
     });
   };
+  const auto transfer = [this](auto handler) -> TEventHandler {
+    return TMsBaseData::TTransferEvent(
+        [this, handler](TMsBaseData& sender, TLoadOperation& operation) {
+          (this->*handler)(sender, operation);
+        });
+  };
   return {
+      {"ProgrammiUsciteCustomDownloadData",
+       transfer(&THydroDataModule::ProgrammiUsciteCustomDownloadData)},
       {"TransformationDensitySemiOldConvertToUser",
        toUser(&THydroDataModule::TransformationDensitySemiOldConvertToUser)},
       {"TransformationDensitySemiOldConvertToEcu",

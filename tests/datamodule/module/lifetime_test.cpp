@@ -247,6 +247,9 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   for (const ListEventBinding& b : kListEvents) named.emplace(b.Handler);
   for (const DeviceEventBinding& b : kDeviceEvents) named.emplace(b.Handler);
   for (const ItemEventBinding& b : kItemEvents) named.emplace(b.Handler);
+  for (const char* bound : {"ProgrammiUsciteCustomDownloadData"}) {
+    EXPECT_EQ(named.erase(bound), 1u) << bound;
+  }
   EXPECT_EQ(unbound, named);
   EXPECT_FALSE(module.KryDataList->OnError);
 }
