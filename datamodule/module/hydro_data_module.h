@@ -36,6 +36,7 @@
 #include "main_window_sink.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
+#include "status_cache.h"
 #include "translator/translator.h"
 #include "ui_service.h"
 
@@ -260,6 +261,9 @@ class THydroDataModule {
   bool FDimmerPumpUnitOnBus = false;
   int FCurveChannel = -1;
   int FCurvePoint = -1;
+
+  // Status cache: the last polled state of every unit while connected.
+  TStatusCache FStatusCache;
 
  private:
   // Construction steps.
