@@ -74,4 +74,15 @@ void THydroDataModule::SetSensorUnit(int code) {
   SelectSensor(FSensorIndex);
 }
 
+double THydroDataModule::GetSelectedSensorValue() {
+  const std::vector<TSensorStatus>& sensors = FStatusCache.SensorStatus;
+  if (!IsConnected() || FSensorIndex < 0 || FSensorIndex >= static_cast<int>(sensors.size())) {
+    return 0;
+  }
+  const double raw = sensors[static_cast<std::size_t>(FSensorIndex)].Value;
+  if (FSensorTransformation == nullptr) return raw;
+  double user = 0;
+  return FSensorTransformation->Transform(raw, user) == trOk ? user : 0;
+}
+
 }  // namespace reefdesk
