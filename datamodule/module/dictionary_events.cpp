@@ -28,6 +28,12 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
         });
   };
   return {
+      {"DefinizioneCiabatteCustomUploadData",
+       transfer(&THydroDataModule::DefinizioneCiabatteCustomUploadData)},
+      {"DefinizioneCiabatteCustomDownloadData",
+       transfer(&THydroDataModule::DefinizioneCiabatteCustomDownloadData)},
+      {"ProgrammiPompeCustomDownloadData",
+       transfer(&THydroDataModule::ProgrammiPompeCustomDownloadData)},
       {"ProgrammiUsciteCustomDownloadData",
        transfer(&THydroDataModule::ProgrammiUsciteCustomDownloadData)},
       {"TransformationDensitySemiOldConvertToUser",

@@ -52,10 +52,11 @@ double ZeroOffset(TBaseTransformation* transformation) {
 
 void THydroDataModule::SelectSensor(int index) {
   if (!IsLoadedElement(*DefinizioneSensori, index)) return;
+  const TDefinitionTable sensors = SensorTable();
   FSensorIndex = index;
-  FSensorAddress = static_cast<int>(DefinizioneSensori->GetVectorField(index, kAddress));
-  FSensorProbe = static_cast<int>(DefinizioneSensori->GetVectorField(index, kProbe));
-  FSensorKind = static_cast<int>(DefinizioneSensori->GetVectorField(index, kKind));
+  FSensorAddress = sensors.Field(index, kAddress);
+  FSensorProbe = sensors.Field(index, kProbe);
+  FSensorKind = sensors.Field(index, kKind);
   // A unit table shorter than the sensor table leaves the code at 0.
   FSensorUnit = IsLoadedElement(*UnitaMisuraSensore, index)
                     ? static_cast<int>(UnitaMisuraSensore->GetVectorElement(index))
