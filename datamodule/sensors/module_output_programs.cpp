@@ -11,7 +11,8 @@ namespace {
 constexpr int kDeltaMax = dictionary::fieldIndex(dictionary::ItemId::ProgrammiUscite, "DeltaMax");
 static_assert(kDeltaMax >= 0);
 
-// The last controller firmware whose DeltaMax meant something else.
+// Configurations saved from controllers up to this firmware (7.00) have their
+// DeltaMax reset as they are written back.
 constexpr int kLastOldDeltaFirmware = 0x700;
 
 }  // namespace
