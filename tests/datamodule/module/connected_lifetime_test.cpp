@@ -1,21 +1,30 @@
 // The data module over the fake bus library, loaded from its folder with
 // dlopen as the program loads the real one: releasing the data module while
 // connected lets go of the bus before the update library is released.
-#include "fake_controller_fixture.h"
+#include "data_module_fixture.h"
+#include "fake_bus.h"
 #include "update_library_release.h"
 
 namespace reefdesk::test {
 namespace {
 
-class ConnectedLifetime : public FakeControllerTest {
+class ConnectedLifetime : public DataModuleTest {
  protected:
   void SetUp() override {
-    FakeControllerTest::SetUp();
-    if (HasFatalFailure()) return;
+    DataModuleTest::SetUp();
+    THydroDataModule& module = Make();
+    module.KryMsConnection->SetLibraryDirectory(FAKE_BUS_GOOD_DIR);
+    ASSERT_TRUE(module.KryMsConnection->LoadDll());
+    Bus = static_cast<TFakeBus*>(module.KryMsConnection->MsBusComObject());
+    ASSERT_NE(Bus, nullptr);
+    Bus->AddUnit(1, 256, 0);
     Bus->AddUnit(2, 257, 0).BufferLength = 64;
-    Connect();
-    ASSERT_TRUE(Module->Ciabatta->Connect());
+    ASSERT_TRUE(module.KryMsConnection->ConnectToBus());
+    ASSERT_TRUE(module.Master->Connect());
+    ASSERT_TRUE(module.Ciabatta->Connect());
   }
+
+  TFakeBus* Bus = nullptr;
 };
 
 TEST_F(ConnectedLifetime, UnitsAreTakenOverByTheDictionarysDevices) {

@@ -1,6 +1,6 @@
 // The data module's blackout and output operations on the controller's items
 // over the fake bus: what they write, and when.
-#include "fake_controller_fixture.h"
+#include "controller_items_fixture.h"
 
 namespace reefdesk::test {
 namespace {
@@ -80,7 +80,6 @@ class OutputsOnPowerUnit : public FakeControllerTest {
     Describe(powerUnit, kStatoUscite, 4, 1, {50, 0x80 | 50, 1, 0x80}, false);
     Describe(*Controller, kContatoriBlackOut, 2, 2, {100, 0, 30, 0}, false);
     Connect();
-    ASSERT_TRUE(Module->Ciabatta->Connect());
     Module->Ciabatta->SetSelectedDevice(0);
     Read(Module->StatoUscite);
     Read(Module->ContatoriBlackOut);

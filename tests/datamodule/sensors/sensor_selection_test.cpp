@@ -1,6 +1,6 @@
 // The current sensor chosen from the controller's tables over the fake bus:
 // what the selection reads, binds and writes, and the reset of DeltaMax.
-#include "fake_controller_fixture.h"
+#include "controller_items_fixture.h"
 #include "platform/ansitext/ansi_text.h"
 
 namespace reefdesk::test {
