@@ -37,6 +37,7 @@
 #include "main_window_sink.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
+#include "sensor_kinds.h"
 #include "status_cache.h"
 #include "translator/translator.h"
 #include "ui_service.h"
@@ -244,6 +245,7 @@ class THydroDataModule {
   // Stores the current sensor's unit-of-measure code as its kind allows and
   // selects the sensor again.
   void SetSensorUnit(int code);
+  // The current kind lets the user choose the unit: 0, 4 and 6.
   bool SensorKindHasUnitChoice();
   // Applies the kind table; false for a kind above 8 (the neutral row).
   bool SetupSensorKind(unsigned kind);
@@ -254,6 +256,8 @@ class THydroDataModule {
   QString GetDigitalStateText(int reading);
   // DeltaMax of every output programme to 0, written at once.
   void ResetOutputProgramDeltaMax();
+  // While a configuration file from a controller up to firmware 7.00 is
+  // written back: DeltaMax reset first, then the normal write.
   void ProgrammiUsciteCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
 
   // ---- Run-time members ---------------------------------------------------
@@ -319,9 +323,9 @@ class THydroDataModule {
   QString FSensorUnitText;
   QString FSensorMeasureName;
   TBaseTransformation* FSensorTransformation = nullptr;
-  // Limits 0..7 of the current kind (sensor_kinds.h): raw values but for the
-  // display step (3) and the decimals (4).
-  std::array<double, 8> FSensorLimits{};
+  // Limits 0..7 of the current kind: raw values but for the display step (3)
+  // and the decimals (4).
+  sensors::TSensorLimits FSensorLimits{};
   int FPumpUnitIndex = -1;
   int FPumpUnitAddress = -1;
   int FPump = -1;
