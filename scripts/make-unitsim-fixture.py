@@ -341,6 +341,7 @@ def dimmable_pump():
 # The older controller's system: a power unit at 0, and an entry for one at 1
 # that is not on the line.
 OLDER_SLAVE_COUNT = 12
+OLDER_CONTROLLER = OLDER_SLAVE_COUNT  # just above the slave range, which keeps a search short
 OLDER_POWER_UNITS = [(0, 6), (1, 4)]  # (address, outputs)
 OLDER_PRESENT_POWER_UNIT = 0
 
@@ -351,7 +352,7 @@ def older_controller():
         slave_ids[address] = 1
     # 2-byte entries: the address first, then the output count.
     power_entries = [[address, outputs] for address, outputs in OLDER_POWER_UNITS]
-    names = [["Controller", CONTROLLER, 0], ["Main strip", 0, 0], ["-", 1, 0], ["", 1, 1],
+    names = [["Controller", OLDER_CONTROLLER, 0], ["Main strip", 0, 0], ["-", 1, 0], ["", 1, 1],
              ["Old lamp", 0, 3], ["Lamp", 0, 3]]
     items = [
         item("IdentificativiSlave", 2, 1, columns=OLDER_SLAVE_COUNT, values=slave_ids),
@@ -370,7 +371,7 @@ def older_controller():
     ]
     # The application and the boot loader report different hardware bytes, so
     # that a reader shows which of the two it took.
-    return unit("Controller", CONTROLLER, 0x1002, 256, [6, 40], items, runsBus=True,
+    return unit("Controller", OLDER_CONTROLLER, 0x1002, 256, [6, 40], items, runsBus=True,
                 echoByte=True, hardwareRevision=0x31,
                 bootLoader={"status": 0, "hardwareKind": 0x30, "version": [1, 1],
                             "nextVersion": [6, 41]})

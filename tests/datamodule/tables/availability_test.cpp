@@ -41,43 +41,44 @@ TStatusCache FilledCache() {
   return cache;
 }
 
+// Each kind's test, and what it gives for the entries of the filled cache:
+// a power unit is known once its first output is no longer "not read",
+// whatever its on flag; a unit off the bus has empty lists.
+const struct {
+  const char* kind;
+  bool (*available)(const TStatusCache&, int);
+  std::vector<bool> entries;
+} kKinds[] = {
+    {"power unit", IsPowerUnitAvailable, {true, false, false}},
+    {"sensor", IsSensorAvailable, {true, false, true, false}},
+    {"pump unit", IsPumpUnitAvailable, {true, false, false}},
+    {"dimmable light", IsDimmerLightAvailable, {true, false, false}},
+    {"dimmable pump", IsDimmerPumpAvailable, {false, true, false}},
+};
+
 TEST(Availability, EachKindReadsItsEntry) {
   const TStatusCache cache = FilledCache();
-  // A power unit is known once its first output is no longer "not read",
-  // whatever its on flag.
-  EXPECT_TRUE(IsPowerUnitAvailable(cache, 0));
-  EXPECT_FALSE(IsPowerUnitAvailable(cache, 1));
-  EXPECT_FALSE(IsPowerUnitAvailable(cache, 2));
-  EXPECT_TRUE(IsSensorAvailable(cache, 0));
-  EXPECT_FALSE(IsSensorAvailable(cache, 1));
-  EXPECT_TRUE(IsSensorAvailable(cache, 2));
-  EXPECT_FALSE(IsSensorAvailable(cache, 3));
-  EXPECT_TRUE(IsPumpUnitAvailable(cache, 0));
-  EXPECT_FALSE(IsPumpUnitAvailable(cache, 1));
-  EXPECT_TRUE(IsDimmerLightAvailable(cache, 0));
-  EXPECT_FALSE(IsDimmerLightAvailable(cache, 1));
-  EXPECT_FALSE(IsDimmerPumpAvailable(cache, 0));
-  EXPECT_TRUE(IsDimmerPumpAvailable(cache, 1));
+  for (const auto& kind : kKinds) {
+    for (std::size_t entry = 0; entry < kind.entries.size(); ++entry) {
+      EXPECT_EQ(kind.available(cache, static_cast<int>(entry)), kind.entries[entry])
+          << kind.kind << " " << entry;
+    }
+  }
 }
 
-// Indexes come from controller tables and from sequence rows: negative, past
-// the cache, or a unit off the bus whose lists are empty.
+// Indexes come from controller tables and from sequence rows: negative or
+// past the cache, or any index when there is no cache.
 TEST(Availability, OutsideTheCacheNothingIsAvailable) {
   const TStatusCache filled = FilledCache();
   const TStatusCache none;
-  for (const TStatusCache* cache : {&filled, &none}) {
+  for (const auto& kind : kKinds) {
     for (int entry : {-1, 4, 255, 100000}) {
-      SCOPED_TRACE(entry);
-      EXPECT_FALSE(IsPowerUnitAvailable(*cache, entry));
-      EXPECT_FALSE(IsSensorAvailable(*cache, entry));
-      EXPECT_FALSE(IsPumpUnitAvailable(*cache, entry));
-      EXPECT_FALSE(IsDimmerLightAvailable(*cache, entry));
-      EXPECT_FALSE(IsDimmerPumpAvailable(*cache, entry));
+      EXPECT_FALSE(kind.available(filled, entry)) << kind.kind << " " << entry;
+    }
+    for (int entry : {-1, 0, 1}) {
+      EXPECT_FALSE(kind.available(none, entry)) << kind.kind << " " << entry;
     }
   }
-  EXPECT_FALSE(IsPumpUnitAvailable(filled, 2)) << "a unit off the bus has no pumps";
-  EXPECT_FALSE(IsDimmerLightAvailable(filled, 2));
-  EXPECT_FALSE(IsDimmerPumpAvailable(filled, 2));
 }
 
 TEST(Availability, OutputStatesAreFoundByTheUnitsTableEntry) {

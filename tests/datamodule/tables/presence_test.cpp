@@ -3,6 +3,7 @@
 // name an address below the slave count (255 never does).
 #include <functional>
 
+#include "every_kind_present.h"
 #include "tables_fake_bus_fixture.h"
 
 namespace reefdesk::test {
@@ -40,15 +41,7 @@ class Presence : public TablesOverFakeBus {
 TEST_F(Presence, EveryKindOfAFullSystemIsThere) {
   BuildSystem();
   ConnectAndRead();
-  EXPECT_TRUE(M().HasPowerUnits());
-  EXPECT_TRUE(M().HasPumpUnits());
-  EXPECT_TRUE(M().HasDimmerLightUnits());
-  EXPECT_TRUE(M().HasDimmerPumpUnits());
-  EXPECT_TRUE(M().HasEthernetModule());
-  EXPECT_TRUE(M().HasSmsModule());
-  EXPECT_TRUE(M().HasComplexPrograms());
-  EXPECT_TRUE(M().HasSequences());
-  EXPECT_TRUE(M().HasFunctionKeys());
+  ExpectEveryKindPresent(M());
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
