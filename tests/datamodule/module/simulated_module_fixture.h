@@ -2,12 +2,22 @@
 // of a fixture.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "data_module_fixture.h"
 #include "simulated_system.h"
 
 namespace reefdesk::test {
+
+// The bus address of a system's controller; 0 when it has none.
+inline std::uint8_t ControllerAddressOf(const unitsim::SystemFixture& system) {
+  constexpr std::uint16_t kControllerModel = 256;
+  for (const auto& unit : system.units) {
+    if (unit->identity.model == kControllerModel) return unit->address();
+  }
+  return 0;
+}
 
 class SimulatedModuleTest : public DataModuleTest {
  protected:

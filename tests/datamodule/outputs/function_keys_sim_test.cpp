@@ -6,7 +6,6 @@
 namespace reefdesk::test {
 namespace {
 
-constexpr std::uint8_t kController = 238;
 constexpr std::uint16_t kShortCutTasti = 31;
 constexpr std::uint16_t kShortCutTastiNEW = 42;
 
@@ -26,9 +25,11 @@ class ControllerKeys : public SimulatedModuleTest {
     ASSERT_TRUE(Module->Master->LoadAllDeviceData());
   }
 
-  unitsim::Bytes Keys(std::uint16_t code) {
-    return System.Simulator().itemValue(kController, code).value_or(unitsim::Bytes{});
+  // The controller's item as the simulator holds it; none when it has none.
+  std::optional<unitsim::Bytes> Item(std::uint16_t code) {
+    return System.Simulator().itemValue(ControllerAddressOf(System.Fixture()), code);
   }
+  unitsim::Bytes Keys(std::uint16_t code) { return Item(code).value_or(unitsim::Bytes{}); }
 
   std::vector<std::string> Errors;
 };
@@ -73,17 +74,19 @@ TEST_F(OldLayoutKeys, WordsReadAndATooLongTimeLandsAsTheLargest) {
 
 TEST_F(OldLayoutKeys, WithoutTheNewRecordsTheUpgradeWritesNothing) {
   const unitsim::Bytes before = Keys(kShortCutTasti);
+  ASSERT_EQ(before.size(), 8u);
   Module->UpgradeFunctionKeys();
   EXPECT_EQ(Keys(kShortCutTasti), before);
-  EXPECT_FALSE(System.Simulator().itemValue(kController, kShortCutTastiNEW).has_value());
+  EXPECT_FALSE(Item(kShortCutTastiNEW).has_value());
   EXPECT_EQ(Module->GetFunctionKeyLayout(), 1);
 }
 
 // The controller after a firmware update that brought the new layout: the
 // new records are empty, the old words are still held from before.
 void GiveNewKeyRecords(unitsim::SystemFixture& system) {
+  const std::uint8_t controller = ControllerAddressOf(system);
   for (auto& unit : system.units) {
-    if (unit->address() != kController) continue;
+    if (unit->address() != controller) continue;
     unitsim::DataItem& records = unit->items[kShortCutTastiNEW];
     records.name = "ShortCutTastiNEW";
     records.code = kShortCutTastiNEW;

@@ -7,7 +7,6 @@
 namespace reefdesk::test {
 namespace {
 
-constexpr std::uint8_t kController = 238;
 constexpr std::uint16_t kAllarmeSensore = 20;
 constexpr std::uint16_t kProgrammiUscite = 21;
 constexpr std::uint16_t kUnitaMisuraSensore = 24;
@@ -28,7 +27,9 @@ class SimulatedSensors : public SimulatedModuleTest {
   }
 
   unitsim::Bytes Item(std::uint16_t code) {
-    return System.Simulator().itemValue(kController, code).value_or(unitsim::Bytes{});
+    return System.Simulator()
+        .itemValue(ControllerAddressOf(System.Fixture()), code)
+        .value_or(unitsim::Bytes{});
   }
 
   std::vector<std::string> Errors;
