@@ -34,6 +34,7 @@
 #include "event_binding.h"
 #include "ext_memory_handler.h"
 #include "mail_text_layout.h"
+#include "mail_texts_node.h"
 #include "main_window_sink.h"
 #include "network_probe.h"
 #include "peresources/resource_library.h"
@@ -184,7 +185,7 @@ class THydroDataModule {
   std::unique_ptr<QStringList> FControllerLanguages;
   // The mail texts as last read or written; nothing for a text that could
   // not be read, so that it is never taken for an empty one.
-  std::array<std::optional<QString>, memories::kMailTextCount> FMailTexts;
+  memories::TMailTexts FMailTexts;
   // The update library the update flows load: read as data, never run.
   std::optional<peresources::ResourceLibrary> FUpdateLibrary;
   int FUpdateLanguageCount = 0;
