@@ -372,6 +372,18 @@ TEST_F(FullSystemMemories, ARefusedBlockEndsTheImageWithSixAndLeavesItMarkedNotV
   EXPECT_THAT(Ui.Cursors, ElementsAre(TScreenCursor::HourGlass, TScreenCursor::Default));
 }
 
+TEST_F(FullSystemMemories, ADisconnectBetweenBlocksEndsTheImageWithSixAndLeavesThePollOff) {
+  Module->SetRefreshMode(2);
+  QByteArray image(300, 'i');
+  QBuffer stream(&image);
+  stream.open(QIODevice::ReadOnly);
+  Windows->DuringProgress = [&](int) { Windows->DisconnectSystem(); };
+  EXPECT_EQ(Module->WriteSmsLanguageImage(&stream, Windows.get()), memories::siwBlockNotWritten);
+  EXPECT_EQ(Windows->Percents.size(), 1u);
+  EXPECT_EQ(Module->FRefreshMode, 0);
+  EXPECT_THAT(Ui.Cursors, ElementsAre(TScreenCursor::HourGlass, TScreenCursor::Default));
+}
+
 TEST_F(FullSystemMemories, TheMarkerGivesFourStatesAndIsWrittenBothWays) {
   const struct {
     Bytes marker;
