@@ -116,7 +116,16 @@ class MemoriesTest : public SimulatedModuleTest {
     return count;
   }
 
+  // A stream over bytes, open for reading, that lives as long as the test.
+  QBuffer& StreamOf(const QByteArray& bytes) {
+    QBuffer& stream = *Streams.emplace_back(std::make_unique<QBuffer>());
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadOnly);
+    return stream;
+  }
+
   std::unique_ptr<TRecordingWindows> Windows;
+  std::vector<std::unique_ptr<QBuffer>> Streams;
   std::size_t LogSeen = 0;
 };
 
@@ -254,8 +263,7 @@ TEST_F(FullSystemMemories, AStreamIsWrittenByteExactWithProgressAndThePollBackAf
   Module->SetRefreshMode(2);
   QByteArray image(700, '\0');
   for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 13 + 7);
-  QBuffer stream(&image);
-  stream.open(QIODevice::ReadOnly);
+  QBuffer& stream = StreamOf(image);
   stream.seek(300);  // the writer starts from the stream's beginning
 
   EXPECT_EQ(Module->WriteStreamToExtMemory(&stream, Windows.get(), 40), emeNone);
@@ -276,8 +284,7 @@ TEST_F(FullSystemMemories, AStreamIsWrittenByteExactWithProgressAndThePollBackAf
 TEST_F(FullSystemMemories, AFaultMidWayEndsTheStreamWithTheHandlersErrorAndThePollBack) {
   Module->SetRefreshMode(1);
   QByteArray image(600, 'x');
-  QBuffer stream(&image);
-  stream.open(QIODevice::ReadOnly);
+  QBuffer& stream = StreamOf(image);
   bool faulted = false;
   Windows->DuringProgress = [&](int percent) {
     if (percent < 50 || faulted) return;
@@ -296,11 +303,9 @@ TEST_F(FullSystemMemories, AFaultMidWayEndsTheStreamWithTheHandlersErrorAndThePo
 TEST_F(FullSystemMemories, WhileAStreamIsWrittenNoOtherTransferStartsAndADisconnectEndsIt) {
   Module->SetRefreshMode(2);
   QByteArray image(400, 'y');
-  QBuffer stream(&image);
-  stream.open(QIODevice::ReadOnly);
+  QBuffer& stream = StreamOf(image);
   QByteArray other(10, 'z');
-  QBuffer otherStream(&other);
-  otherStream.open(QIODevice::ReadOnly);
+  QBuffer& otherStream = StreamOf(other);
   std::vector<int> refused;
   std::optional<QString> readInside = QString("not asked");
   Windows->DuringProgress = [&](int percent) {
@@ -328,8 +333,7 @@ TEST_F(FullSystemMemories, AnImageOf100BytesGoesAsTwoBlocksEachToTheSmsModule) {
   ASSERT_TRUE(System.Simulator().setMemory(kSmsAddress, kSmsMemoryType, 0, Bytes(256, 0xEE)));
   QByteArray image(100, '\0');
   for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i + 1);
-  QBuffer stream(&image);
-  stream.open(QIODevice::ReadOnly);
+  QBuffer& stream = StreamOf(image);
   // Between blocks another unit becomes the bus library's current one, as a
   // poll tick or a page would make it.
   ASSERT_TRUE(Module->Ciabatta->GetDeviceCount() > 0);
@@ -359,8 +363,7 @@ TEST_F(FullSystemMemories, AnImageOf100BytesGoesAsTwoBlocksEachToTheSmsModule) {
 TEST_F(FullSystemMemories, ARefusedBlockEndsTheImageWithSixAndLeavesItMarkedNotValid) {
   Module->SetRefreshMode(2);
   QByteArray image(200, 'i');
-  QBuffer stream(&image);
-  stream.open(QIODevice::ReadOnly);
+  QBuffer& stream = StreamOf(image);
   Windows->DuringProgress = [&](int) {
     if (Windows->Percents.size() == 1) Fault(kSmsAddress, unitsim::FaultKind::kReplyCode, 147);
   };
@@ -375,8 +378,7 @@ TEST_F(FullSystemMemories, ARefusedBlockEndsTheImageWithSixAndLeavesItMarkedNotV
 TEST_F(FullSystemMemories, ADisconnectBetweenBlocksEndsTheImageWithSixAndLeavesThePollOff) {
   Module->SetRefreshMode(2);
   QByteArray image(300, 'i');
-  QBuffer stream(&image);
-  stream.open(QIODevice::ReadOnly);
+  QBuffer& stream = StreamOf(image);
   Windows->DuringProgress = [&](int) { Windows->DisconnectSystem(); };
   EXPECT_EQ(Module->WriteSmsLanguageImage(&stream, Windows.get()), memories::siwBlockNotWritten);
   EXPECT_EQ(Windows->Percents.size(), 1u);
