@@ -122,4 +122,43 @@ std::vector<std::pair<std::uint16_t, DataEntry>> ResourceDirectory::numberedEntr
   return result;
 }
 
+std::optional<ResourceId> ResourceDirectory::idOf(const Entry& entry) const {
+  if ((entry.id & kHighBit) == 0) {
+    if (entry.id > 0xffff) return std::nullopt;
+    return ResourceId(static_cast<std::uint16_t>(entry.id));
+  }
+  const std::uint64_t nameOffset = entry.id & ~kHighBit;
+  const auto length = area_.u16(nameOffset);
+  if (!length) return std::nullopt;
+  auto name = area_.utf16(nameOffset + 2, *length);
+  if (!name) return std::nullopt;
+  return ResourceId(std::move(*name));
+}
+
+std::optional<std::vector<ResourceEntry>> ResourceDirectory::allEntries() const {
+  std::vector<ResourceEntry> result;
+  Walk walk = startWalk();
+  const auto root = table(0, walk);
+  if (!root) return std::nullopt;
+  for (std::uint32_t t = 0; t < root->count; ++t) {
+    const Entry typeEntry = entry(*root, t);
+    const auto type = idOf(typeEntry);
+    const auto names = subtable(typeEntry, walk);
+    if (!type || !names) return std::nullopt;
+    for (std::uint32_t n = 0; n < names->count; ++n) {
+      const Entry nameEntry = entry(*names, n);
+      const auto name = idOf(nameEntry);
+      const auto languages = subtable(nameEntry, walk);
+      if (!name || !languages) return std::nullopt;
+      for (std::uint32_t l = 0; l < languages->count; ++l) {
+        const Entry language = entry(*languages, l);
+        const auto data = dataEntry(language);
+        if (!data || language.id > 0xffff) return std::nullopt;
+        result.push_back({*type, *name, static_cast<std::uint16_t>(language.id), *data});
+      }
+    }
+  }
+  return result;
+}
+
 }  // namespace peresources::detail
