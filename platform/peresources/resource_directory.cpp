@@ -1,5 +1,7 @@
 #include "resource_directory.h"
 
+#include "ascii_case.h"
+
 namespace peresources::detail {
 namespace {
 
@@ -8,16 +10,6 @@ constexpr std::uint64_t kTableHeaderLength = 16;
 constexpr std::uint64_t kEntryLength = 8;
 constexpr std::uint64_t kDataEntryLength = 16;
 constexpr std::uint32_t kPreferredLanguage = 1033;  // English (United States)
-
-char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
-
-bool equalIgnoringAsciiCase(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

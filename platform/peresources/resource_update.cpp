@@ -5,7 +5,9 @@
 #include <optional>
 #include <system_error>
 
+#include "ascii_case.h"
 #include "byte_view.h"
+#include "library_file.h"
 #include "pe_image.h"
 #include "peresources/resource_library.h"
 #include "resource_directory.h"
@@ -19,34 +21,15 @@ constexpr std::uint32_t kHighBit = 0x80000000u;
 constexpr std::size_t kTableHeaderLength = 16;
 constexpr std::size_t kEntryLength = 8;
 constexpr std::size_t kDataEntryLength = 16;
-constexpr std::size_t kSectionHeaderLength = 40;
 constexpr std::size_t kDataAlignment = 8;
 
 // ---- the headers that a rewrite changes
 
-// Where the fields a rewrite changes lie in the file. PeImage::parse has
-// checked the headers and the section table before this is read.
-struct HeaderPlaces {
-  std::size_t optionalHeader;
-  std::size_t resourceDirectoryEntry;  // its RVA, then its size
-  std::size_t sectionTable;
-  std::uint16_t sectionCount;
-};
-
+// Fields of the optional header, the same in both forms.
 constexpr std::size_t kSectionAlignmentField = 32;
 constexpr std::size_t kFileAlignmentField = 36;
 constexpr std::size_t kSizeOfImageField = 56;
 constexpr std::size_t kCheckSumField = 64;
-
-HeaderPlaces placesOf(ByteView file) {
-  const std::size_t peOffset = *file.u32(0x3c);
-  const std::size_t coff = peOffset + 4;
-  const std::size_t optionalHeader = coff + 20;
-  const bool plus = *file.u16(optionalHeader) == 0x20b;
-  const std::size_t directories = optionalHeader + (plus ? 112 : 96);
-  return {optionalHeader, directories + 2 * 8, optionalHeader + *file.u16(coff + 16),
-          *file.u16(coff + 2)};
-}
 
 void putU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
   bytes[offset] = static_cast<std::uint8_t>(value);
@@ -80,21 +63,15 @@ std::uint32_t imageChecksum(const std::vector<std::uint8_t>& bytes, std::size_t 
 
 bool sameId(const ResourceId& a, const ResourceId& b) {
   if (a.isNumber() != b.isNumber()) return false;
-  if (a.isNumber()) return a.number() == b.number();
-  const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; };
-  return std::equal(a.name().begin(), a.name().end(), b.name().begin(), b.name().end(),
-                    [&upper](char16_t x, char16_t y) { return upper(x) == upper(y); });
+  return a.isNumber() ? a.number() == b.number()
+                      : detail::equalIgnoringAsciiCase(a.name(), b.name());
 }
 
 // The order of a directory table: named entries first, by their upper-case
 // names, then numbered entries by number.
 bool idBefore(const ResourceId& a, const ResourceId& b) {
   if (a.isNumber() != b.isNumber()) return !a.isNumber();
-  if (a.isNumber()) return a.number() < b.number();
-  const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; };
-  return std::lexicographical_compare(
-      a.name().begin(), a.name().end(), b.name().begin(), b.name().end(),
-      [&upper](char16_t x, char16_t y) { return upper(x) < upper(y); });
+  return a.isNumber() ? a.number() < b.number() : detail::lessIgnoringAsciiCase(a.name(), b.name());
 }
 
 struct LanguageNode {
@@ -256,17 +233,6 @@ class SectionWriter {
   std::size_t end_ = 0;
 };
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > ResourceLibrary::kMaxFileSize) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-    return std::nullopt;
-  return bytes;
-}
-
 bool replaceFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::path temporary = path;
   temporary += ".update";
@@ -323,9 +289,9 @@ std::vector<std::uint8_t> encodeStringBlock(const std::array<std::u16string, 16>
 UpdateError replaceResource(const std::filesystem::path& path, const ResourceId& type,
                             const ResourceId& name, std::uint16_t language,
                             std::span<const std::uint8_t> data) {
-  auto read = readFile(path);
-  if (!read) return UpdateError::CannotOpen;
-  std::vector<std::uint8_t> bytes = std::move(*read);
+  auto read = detail::readLibraryFile(path);
+  if (std::holds_alternative<OpenError>(read)) return UpdateError::CannotOpen;
+  std::vector<std::uint8_t> bytes = std::move(std::get<std::vector<std::uint8_t>>(read));
   const ByteView file(bytes);
   auto parsed = detail::PeImage::parse(file);
   if (std::holds_alternative<OpenError>(parsed)) return UpdateError::CannotOpen;
@@ -346,13 +312,13 @@ UpdateError replaceResource(const std::filesystem::path& path, const ResourceId&
 
   // The section that holds the directory must start with it and be the last
   // of the file, both in memory and on disk, so that it can grow.
-  const HeaderPlaces places = placesOf(file);
+  const detail::PeImage::HeaderPlaces& places = image.places();
   const std::uint32_t resourceRva = *file.u32(places.resourceDirectoryEntry);
-  std::optional<std::size_t> resourceHeader;
+  std::optional<std::uint64_t> resourceHeader;
   std::uint64_t highestRva = 0;
   std::uint64_t highestFileEnd = 0;
   for (std::size_t i = 0; i < places.sectionCount; ++i) {
-    const std::size_t header = places.sectionTable + i * kSectionHeaderLength;
+    const std::uint64_t header = places.sectionTable + i * detail::PeImage::kSectionHeaderLength;
     const std::uint32_t rva = *file.u32(header + 12);
     highestRva = std::max<std::uint64_t>(highestRva, rva);
     highestFileEnd = std::max<std::uint64_t>(
@@ -382,7 +348,7 @@ UpdateError replaceResource(const std::filesystem::path& path, const ResourceId&
   putU32(bytes, *resourceHeader + 16, static_cast<std::uint32_t>(newRawLength));
   putU32(bytes, places.resourceDirectoryEntry + 4, static_cast<std::uint32_t>(section.size()));
   putU32(bytes, places.optionalHeader + kSizeOfImageField, static_cast<std::uint32_t>(sizeOfImage));
-  const std::size_t checksum = places.optionalHeader + kCheckSumField;
+  const std::uint64_t checksum = places.optionalHeader + kCheckSumField;
   if (ByteView(bytes).u32(checksum) != 0u) putU32(bytes, checksum, imageChecksum(bytes, checksum));
 
   return replaceFile(path, bytes) ? UpdateError::None : UpdateError::CannotWrite;
