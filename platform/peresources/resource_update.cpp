@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -42,7 +43,17 @@ void putU32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t 
 }
 
 std::uint64_t alignUp(std::uint64_t value, std::uint64_t alignment) {
-  return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment;
+  return (value + alignment - 1) / alignment * alignment;
+}
+
+// Alignments a library can have: powers of two, the file's from 512 to
+// 64 KiB, the sections' no smaller than the file's.
+bool validAlignments(std::uint32_t fileAlignment, std::uint32_t sectionAlignment) {
+  const auto powerOfTwo = [](std::uint32_t value) {
+    return value != 0 && (value & (value - 1)) == 0;
+  };
+  return powerOfTwo(fileAlignment) && powerOfTwo(sectionAlignment) && fileAlignment >= 512 &&
+         fileAlignment <= 0x10000 && sectionAlignment >= fileAlignment;
 }
 
 // The checksum of the optional header: 16-bit words added with their carries
@@ -61,73 +72,27 @@ std::uint32_t imageChecksum(const std::vector<std::uint8_t>& bytes, std::size_t 
 
 // ---- the resource tree
 
-bool sameId(const ResourceId& a, const ResourceId& b) {
-  if (a.isNumber() != b.isNumber()) return false;
-  return a.isNumber() ? a.number() == b.number()
-                      : detail::equalIgnoringAsciiCase(a.name(), b.name());
-}
-
 // The order of a directory table: named entries first, by their upper-case
-// names, then numbered entries by number.
-bool idBefore(const ResourceId& a, const ResourceId& b) {
-  if (a.isNumber() != b.isNumber()) return !a.isNumber();
-  return a.isNumber() ? a.number() < b.number() : detail::lessIgnoringAsciiCase(a.name(), b.name());
-}
-
-struct LanguageNode {
-  std::uint16_t language;
-  std::vector<std::uint8_t> data;
-};
-
-struct NameNode {
-  ResourceId id;
-  std::vector<LanguageNode> languages;
-};
-
-struct TypeNode {
-  ResourceId id;
-  std::vector<NameNode> names;
-};
-
-template <typename Node>
-Node& nodeFor(std::vector<Node>& nodes, const ResourceId& id) {
-  const auto found = std::find_if(nodes.begin(), nodes.end(),
-                                  [&id](const Node& node) { return sameId(node.id, id); });
-  if (found != nodes.end()) return *found;
-  nodes.push_back(Node{id, {}});
-  return nodes.back();
-}
-
-void put(std::vector<TypeNode>& tree, const ResourceId& type, const ResourceId& name,
-         std::uint16_t language, std::vector<std::uint8_t> data) {
-  std::vector<LanguageNode>& languages = nodeFor(nodeFor(tree, type).names, name).languages;
-  const auto found =
-      std::find_if(languages.begin(), languages.end(),
-                   [language](const LanguageNode& node) { return node.language == language; });
-  if (found != languages.end())
-    found->data = std::move(data);
-  else
-    languages.push_back({language, std::move(data)});
-}
-
-void sortTree(std::vector<TypeNode>& tree) {
-  const auto byId = [](const auto& a, const auto& b) { return idBefore(a.id, b.id); };
-  std::stable_sort(tree.begin(), tree.end(), byId);
-  for (TypeNode& type : tree) {
-    std::stable_sort(type.names.begin(), type.names.end(), byId);
-    for (NameNode& name : type.names)
-      std::stable_sort(
-          name.languages.begin(), name.languages.end(),
-          [](const LanguageNode& a, const LanguageNode& b) { return a.language < b.language; });
+// names, then numbered entries by number. Two ids neither of which comes
+// first are one id.
+struct IdOrder {
+  bool operator()(const ResourceId& a, const ResourceId& b) const {
+    if (a.isNumber() != b.isNumber()) return !a.isNumber();
+    return a.isNumber() ? a.number() < b.number()
+                        : detail::lessIgnoringAsciiCase(a.name(), b.name());
   }
-}
+};
+
+using Languages = std::map<std::uint16_t, std::vector<std::uint8_t>>;
+using Names = std::map<ResourceId, Languages, IdOrder>;
+using Tree = std::map<ResourceId, Names, IdOrder>;
 
 // Lays the tree out as a resource section that is loaded at sectionRva:
 // every table first (root, types, names), then the names, the data entries
 // and the data.
 class SectionWriter {
  public:
-  SectionWriter(const std::vector<TypeNode>& tree, std::uint32_t sectionRva)
+  SectionWriter(const Tree& tree, std::uint32_t sectionRva)
       : tree_(tree), sectionRva_(sectionRva) {}
 
   std::vector<std::uint8_t> write() {
@@ -135,48 +100,54 @@ class SectionWriter {
     bytes_.assign(end_, 0);
     const std::size_t root = 0;
     writeTableHeader(root, tree_);
-    std::size_t nextTable = kTableHeaderLength + tree_.size() * kEntryLength;
+    std::size_t nextTable = tableLength(tree_.size());
     std::size_t nextName = namesStart_;
     std::size_t nextDataEntry = dataEntriesStart_;
     std::size_t nextData = dataStart_;
-    // Tables are placed in the order they are planned: all type tables, then
-    // all language tables.
+    // All type tables come first, then all language tables.
     std::vector<std::size_t> typeTables;
-    for (std::size_t t = 0; t < tree_.size(); ++t) {
+    std::size_t index = 0;
+    for (const auto& [type, names] : tree_) {
       typeTables.push_back(nextTable);
-      writeEntry(root, t, writeId(tree_[t].id, nextName), nextTable | kHighBit);
-      nextTable += kTableHeaderLength + tree_[t].names.size() * kEntryLength;
+      writeEntry(root, index++, writeId(type, nextName), nextTable | kHighBit);
+      nextTable += tableLength(names.size());
     }
-    for (std::size_t t = 0; t < tree_.size(); ++t) {
-      writeTableHeader(typeTables[t], tree_[t].names);
-      for (std::size_t n = 0; n < tree_[t].names.size(); ++n) {
-        const NameNode& name = tree_[t].names[n];
-        writeEntry(typeTables[t], n, writeId(name.id, nextName), nextTable | kHighBit);
-        writeLanguageTable(nextTable, name.languages, nextDataEntry, nextData);
-        nextTable += kTableHeaderLength + name.languages.size() * kEntryLength;
+    auto typeTable = typeTables.begin();
+    for (const auto& [type, names] : tree_) {
+      writeTableHeader(*typeTable, names);
+      index = 0;
+      for (const auto& [name, languages] : names) {
+        writeEntry(*typeTable, index++, writeId(name, nextName), nextTable | kHighBit);
+        writeLanguageTable(nextTable, languages, nextDataEntry, nextData);
+        nextTable += tableLength(languages.size());
       }
+      ++typeTable;
     }
     return std::move(bytes_);
   }
 
  private:
+  static std::size_t tableLength(std::size_t entries) {
+    return kTableHeaderLength + entries * kEntryLength;
+  }
+  static std::size_t nameLength(const ResourceId& id) {
+    return id.isNumber() ? 0 : 2 + 2 * id.name().size();
+  }
+
   void planOffsets() {
-    std::size_t tables = kTableHeaderLength + tree_.size() * kEntryLength;
+    std::size_t tables = tableLength(tree_.size());
     std::size_t names = 0;
     std::size_t leaves = 0;
     std::size_t data = 0;
-    const auto nameLength = [](const ResourceId& id) {
-      return id.isNumber() ? 0 : 2 + 2 * id.name().size();
-    };
-    for (const TypeNode& type : tree_) {
-      tables += kTableHeaderLength + type.names.size() * kEntryLength;
-      names += nameLength(type.id);
-      for (const NameNode& name : type.names) {
-        tables += kTableHeaderLength + name.languages.size() * kEntryLength;
-        names += nameLength(name.id);
-        leaves += name.languages.size();
-        for (const LanguageNode& language : name.languages)
-          data += alignUp(language.data.size(), kDataAlignment);
+    for (const auto& [type, typeNames] : tree_) {
+      tables += tableLength(typeNames.size());
+      names += nameLength(type);
+      for (const auto& [name, languages] : typeNames) {
+        tables += tableLength(languages.size());
+        names += nameLength(name);
+        leaves += languages.size();
+        for (const auto& [language, bytes] : languages)
+          data += alignUp(bytes.size(), kDataAlignment);
       }
     }
     namesStart_ = tables;
@@ -185,12 +156,12 @@ class SectionWriter {
     end_ = dataStart_ + data;
   }
 
-  template <typename Nodes>
-  void writeTableHeader(std::size_t offset, const Nodes& nodes) {
-    const auto named = std::count_if(nodes.begin(), nodes.end(),
-                                     [](const auto& node) { return !node.id.isNumber(); });
+  template <typename Table>
+  void writeTableHeader(std::size_t offset, const Table& table) {
+    const auto named = std::count_if(table.begin(), table.end(),
+                                     [](const auto& entry) { return !entry.first.isNumber(); });
     putU16(bytes_, offset + 12, static_cast<std::uint32_t>(named));
-    putU16(bytes_, offset + 14, static_cast<std::uint32_t>(nodes.size() - named));
+    putU16(bytes_, offset + 14, static_cast<std::uint32_t>(table.size() - named));
   }
 
   void writeEntry(std::size_t table, std::size_t index, std::uint32_t id, std::uint32_t value) {
@@ -206,25 +177,25 @@ class SectionWriter {
     putU16(bytes_, offset, static_cast<std::uint32_t>(id.name().size()));
     for (std::size_t i = 0; i < id.name().size(); ++i)
       putU16(bytes_, offset + 2 + 2 * i, id.name()[i]);
-    nextName += 2 + 2 * id.name().size();
+    nextName += nameLength(id);
     return static_cast<std::uint32_t>(offset) | kHighBit;
   }
 
-  void writeLanguageTable(std::size_t table, const std::vector<LanguageNode>& languages,
-                          std::size_t& nextDataEntry, std::size_t& nextData) {
+  void writeLanguageTable(std::size_t table, const Languages& languages, std::size_t& nextDataEntry,
+                          std::size_t& nextData) {
     putU16(bytes_, table + 14, static_cast<std::uint32_t>(languages.size()));
-    for (std::size_t l = 0; l < languages.size(); ++l) {
-      const LanguageNode& language = languages[l];
-      writeEntry(table, l, language.language, static_cast<std::uint32_t>(nextDataEntry));
+    std::size_t index = 0;
+    for (const auto& [language, data] : languages) {
+      writeEntry(table, index++, language, static_cast<std::uint32_t>(nextDataEntry));
       putU32(bytes_, nextDataEntry, sectionRva_ + static_cast<std::uint32_t>(nextData));
-      putU32(bytes_, nextDataEntry + 4, static_cast<std::uint32_t>(language.data.size()));
-      std::copy(language.data.begin(), language.data.end(), bytes_.begin() + nextData);
+      putU32(bytes_, nextDataEntry + 4, static_cast<std::uint32_t>(data.size()));
+      std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(nextData));
       nextDataEntry += kDataEntryLength;
-      nextData += alignUp(language.data.size(), kDataAlignment);
+      nextData += alignUp(data.size(), kDataAlignment);
     }
   }
 
-  const std::vector<TypeNode>& tree_;
+  const Tree& tree_;
   std::uint32_t sectionRva_;
   std::vector<std::uint8_t> bytes_;
   std::size_t namesStart_ = 0;
@@ -266,6 +237,8 @@ std::string_view describe(UpdateError error) {
       return "the library's resource directory is damaged";
     case UpdateError::ResourcesNotLast:
       return "the library's resources are not at its end";
+    case UpdateError::TooLarge:
+      return "the library would grow too large";
     case UpdateError::CannotWrite:
       return "the library cannot be written";
   }
@@ -286,33 +259,40 @@ std::vector<std::uint8_t> encodeStringBlock(const std::array<std::u16string, 16>
   return block;
 }
 
-UpdateError replaceResource(const std::filesystem::path& path, const ResourceId& type,
-                            const ResourceId& name, std::uint16_t language,
-                            std::span<const std::uint8_t> data) {
-  auto read = detail::readLibraryFile(path);
-  if (std::holds_alternative<OpenError>(read)) return UpdateError::CannotOpen;
-  std::vector<std::uint8_t> bytes = std::move(std::get<std::vector<std::uint8_t>>(read));
+std::variant<std::vector<std::uint8_t>, UpdateError> withResourceReplaced(
+    std::vector<std::uint8_t> bytes, const ResourceId& type, const ResourceId& name,
+    std::uint16_t language, std::span<const std::uint8_t> data) {
   const ByteView file(bytes);
   auto parsed = detail::PeImage::parse(file);
   if (std::holds_alternative<OpenError>(parsed)) return UpdateError::CannotOpen;
   const detail::PeImage& image = std::get<detail::PeImage>(parsed);
 
-  // The tree of every resource, with its bytes.
+  // The tree of every resource, with its bytes. Well-formed resources are
+  // distinct stretches of the file, so together they are no larger than it;
+  // resources that share bytes past that are taken as damage.
   const auto entries = detail::ResourceDirectory(image.resourceArea()).allEntries();
   if (!entries) return UpdateError::DamagedResources;
-  std::vector<TypeNode> tree;
+  Tree tree;
+  std::uint64_t bytesLeft = bytes.size();
   for (const detail::ResourceEntry& entry : *entries) {
     const auto stored = image.map(entry.data.rva, entry.data.size);
-    if (!stored) return UpdateError::DamagedResources;
-    put(tree, entry.type, entry.name, entry.language,
-        std::vector<std::uint8_t>(stored->bytes().begin(), stored->bytes().end()));
+    if (!stored || stored->size() > bytesLeft) return UpdateError::DamagedResources;
+    bytesLeft -= stored->size();
+    // A resource listed twice keeps its first bytes, as a lookup finds them.
+    tree[entry.type][entry.name].try_emplace(entry.language, stored->bytes().begin(),
+                                             stored->bytes().end());
   }
-  put(tree, type, name, language, std::vector<std::uint8_t>(data.begin(), data.end()));
-  sortTree(tree);
+  tree[type][name][language].assign(data.begin(), data.end());
 
   // The section that holds the directory must start with it and be the last
   // of the file, both in memory and on disk, so that it can grow.
   const detail::PeImage::HeaderPlaces& places = image.places();
+  const auto sectionAlignment = file.u32(places.optionalHeader + kSectionAlignmentField);
+  const auto fileAlignment = file.u32(places.optionalHeader + kFileAlignmentField);
+  if (!sectionAlignment || !fileAlignment ||
+      !file.contains(places.optionalHeader, kCheckSumField + 4) ||
+      !validAlignments(*fileAlignment, *sectionAlignment))
+    return UpdateError::CannotOpen;
   const std::uint32_t resourceRva = *file.u32(places.resourceDirectoryEntry);
   std::optional<std::uint64_t> resourceHeader;
   std::uint64_t highestRva = 0;
@@ -333,13 +313,11 @@ UpdateError replaceResource(const std::filesystem::path& path, const ResourceId&
     return UpdateError::ResourcesNotLast;
 
   const std::vector<std::uint8_t> section = SectionWriter(tree, resourceRva).write();
-  const std::uint32_t fileAlignment = *file.u32(places.optionalHeader + kFileAlignmentField);
-  const std::uint32_t sectionAlignment = *file.u32(places.optionalHeader + kSectionAlignmentField);
-  const std::uint64_t newRawLength = alignUp(section.size(), fileAlignment);
+  const std::uint64_t newRawLength = alignUp(section.size(), *fileAlignment);
   const std::uint64_t sizeOfImage =
-      alignUp(std::uint64_t{resourceRva} + section.size(), sectionAlignment);
-  if (rawOffset + newRawLength > 0xffffffffu || sizeOfImage > 0xffffffffu)
-    return UpdateError::CannotWrite;
+      alignUp(std::uint64_t{resourceRva} + section.size(), *sectionAlignment);
+  if (rawOffset + newRawLength > ResourceLibrary::kMaxFileSize || sizeOfImage > 0xffffffffu)
+    return UpdateError::TooLarge;
 
   bytes.resize(rawOffset);
   bytes.insert(bytes.end(), section.begin(), section.end());
@@ -350,8 +328,20 @@ UpdateError replaceResource(const std::filesystem::path& path, const ResourceId&
   putU32(bytes, places.optionalHeader + kSizeOfImageField, static_cast<std::uint32_t>(sizeOfImage));
   const std::uint64_t checksum = places.optionalHeader + kCheckSumField;
   if (ByteView(bytes).u32(checksum) != 0u) putU32(bytes, checksum, imageChecksum(bytes, checksum));
+  return bytes;
+}
 
-  return replaceFile(path, bytes) ? UpdateError::None : UpdateError::CannotWrite;
+UpdateError replaceResource(const std::filesystem::path& path, const ResourceId& type,
+                            const ResourceId& name, std::uint16_t language,
+                            std::span<const std::uint8_t> data) {
+  auto read = detail::readLibraryFile(path);
+  if (std::holds_alternative<OpenError>(read)) return UpdateError::CannotOpen;
+  auto rewritten = withResourceReplaced(std::move(std::get<std::vector<std::uint8_t>>(read)), type,
+                                        name, language, data);
+  if (const auto* error = std::get_if<UpdateError>(&rewritten)) return *error;
+  return replaceFile(path, std::get<std::vector<std::uint8_t>>(rewritten))
+             ? UpdateError::None
+             : UpdateError::CannotWrite;
 }
 
 }  // namespace peresources

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "peresources/resource_id.h"
@@ -22,14 +23,20 @@ enum class UpdateError {
   CannotOpen,        // not a readable library (see ResourceLibrary::openAsData)
   DamagedResources,  // a table, name or resource of the directory lies outside the file
   ResourcesNotLast,  // the resource section is not the last part of the file
+  TooLarge,          // the rewritten file would pass ResourceLibrary::kMaxFileSize
   CannotWrite,       // the new file could not be written or put in place
 };
 
 // A short English description of an update error, for messages and logs.
 std::string_view describe(UpdateError error);
 
-// Replaces the resource of type, name and language with data, or adds it when
-// the file has no such resource. The new file is written beside the old one
+// The bytes of a library file with the resource of type, name and language
+// replaced by data, or added when the file has no such resource.
+std::variant<std::vector<std::uint8_t>, UpdateError> withResourceReplaced(
+    std::vector<std::uint8_t> file, const ResourceId& type, const ResourceId& name,
+    std::uint16_t language, std::span<const std::uint8_t> data);
+
+// The same for the file at path. The new file is written beside the old one
 // and then renamed over it, so a failure leaves the old file as it was.
 UpdateError replaceResource(const std::filesystem::path& path, const ResourceId& type,
                             const ResourceId& name, std::uint16_t language,
