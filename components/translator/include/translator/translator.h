@@ -53,7 +53,7 @@ class TTranslator : public QObject {
   bool IsUnicode() const { return isUnicode_; }
   void SetUnicodeMode(bool on) { isUnicode_ = on; }
 
-  // With ExportToStrFile on when a library is loaded, every text looked up
+  // With ExportToStrFile on, every text looked up while a library is loaded
   // is kept (as the lookup gave it, a miss included) and written to StrFile
   // when the library is released: the header lines "COMPONENT\tITA",
   // "Lingua\t&Italiano", "CharSet\t1" and "CodePage\t1252", then one line
