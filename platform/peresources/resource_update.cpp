@@ -311,6 +311,17 @@ std::variant<std::vector<std::uint8_t>, UpdateError> withResourceReplaced(
   if (resourceRva != highestRva || std::uint64_t{rawOffset} + rawLength != highestFileEnd ||
       highestFileEnd != bytes.size())
     return UpdateError::ResourcesNotLast;
+  // Nothing else may lie in the bytes that are rewritten: not the headers,
+  // not another section's stored bytes.
+  const std::uint64_t headersEnd =
+      places.sectionTable + places.sectionCount * detail::PeImage::kSectionHeaderLength;
+  if (rawOffset < headersEnd) return UpdateError::ResourcesNotLast;
+  for (std::size_t i = 0; i < places.sectionCount; ++i) {
+    const std::uint64_t header = places.sectionTable + i * detail::PeImage::kSectionHeaderLength;
+    if (header == *resourceHeader || *file.u32(header + 16) == 0) continue;
+    if (std::uint64_t{*file.u32(header + 20)} + *file.u32(header + 16) > rawOffset)
+      return UpdateError::ResourcesNotLast;
+  }
 
   const std::vector<std::uint8_t> section = SectionWriter(tree, resourceRva).write();
   const std::uint64_t newRawLength = alignUp(section.size(), *fileAlignment);

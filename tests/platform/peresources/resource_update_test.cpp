@@ -128,8 +128,12 @@ TEST_P(ResourceUpdateTest, AFileThatCannotBeRewrittenIsLeftAsItWas) {
   fixtures::putU16(damaged, layout.resourceArea + 14, 0xffff);  // a root count past the area
   Bytes trailing = original;
   trailing.insert(trailing.end(), 16, 0xAB);  // bytes after the resource section
+  Bytes overlapped = original;  // the second section stored inside the resource section
+  fixtures::putU32(overlapped, layout.sectionTable + 40 + 20,
+                   fixtures::u32At(original, layout.resourceSectionHeader + 20) + 0x200);
   const Case cases[] = {
       {"damaged directory", damaged, UpdateError::DamagedResources},
+      {"a section inside the resources", overlapped, UpdateError::ResourcesNotLast},
       {"bytes after the resources", trailing, UpdateError::ResourcesNotLast},
       {"no library", Bytes(300, 'x'), UpdateError::CannotOpen},
   };
