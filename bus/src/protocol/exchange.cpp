@@ -52,7 +52,10 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
     if (attempt > 1) sleeper_.SleepMs(kRetryGapMs);
     ClearLastError();
     PurgePort();
-    if (!WriteBytes(line.data(), 1, false)) continue;
+    if (!WriteBytes(line.data(), 1, false)) {
+      if (LineHungUp()) return false;
+      continue;
+    }
     if (!WriteBytes(line.data() + 1, static_cast<int>(line.size() - 1), echo)) {
       if (!RecoverDevice()) return false;
       continue;
@@ -101,6 +104,8 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
       }
       outcome = Outcome::kNoResult;
     }
+    // A line that has gone away answers no further try.
+    if (LineHungUp()) return false;
     // A busy or unknown reply was a right reply: the next try needs no recovery.
     if (outcome == Outcome::kNoResult) continue;
     // No reply completed; a read that timed out has already said why.
@@ -112,7 +117,7 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
 }
 
 bool TKryMSBusProtocol::RecoverDevice() noexcept {
-  if (noRecovery_ || downloading_) return false;
+  if (noRecovery_ || downloading_ || LineHungUp()) return false;
   const int failure = GetLastError();
   NoRecoveryScope scope(*this);
   PurgePort();
