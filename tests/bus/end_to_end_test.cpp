@@ -150,7 +150,9 @@ TEST_F(EndToEnd, FaultsOnTheLineGiveTheirOutcomes) {
   } const cases[] = {{34, 1, mbeRequestRejected},
                      {147, 1, mbeReplyCode147},
                      {215, 1, mbeReplyCode215},
-                     {99, 3, mbeUnknownReplyCode}};
+                     {99, 3, mbeUnknownReplyCode},
+                     // "Done" with no data (03 64 99): the read was not answered.
+                     {100, 1, mbeNoOrIncompleteAnswer}};
   for (const Case& c : cases) {
     simulator->queueFault(kSecondPowerUnit, {unitsim::FaultKind::kReplyCode, c.code, c.count});
     EXPECT_EQ(read(), 0);

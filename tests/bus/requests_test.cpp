@@ -123,15 +123,44 @@ TEST_F(Requests, ReadsCopyTheReplyDataOrKeepError21) {
   EXPECT_EQ(BodiesToUnit().size(), 2u) << "the request itself was carried out";
 }
 
+TEST_F(Requests, AnAnswerWithoutTheDataAskedForIsIncomplete) {
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  std::size_t dataBytes = 0;
+  unit.onRequest = [&dataBytes](const Bytes&) { return Answer{100, Bytes(dataBytes, 7)}; };
+  unsigned char buffer[8] = {};
+  struct Case {
+    const char* name;
+    std::size_t dataBytes;
+    std::function<int()> read;
+    int result;
+    int error;
+  } const cases[] = {
+      {"GetData, no data", 0, [&] { return bus.GetData(12, buffer, 8, -1); }, 0,
+       mbeNoOrIncompleteAnswer},
+      {"GetVector, no data", 0, [&] { return bus.GetVector(12, buffer, 8, 0, 0); }, 0,
+       mbeNoOrIncompleteAnswer},
+      {"GetData, one byte", 1, [&] { return bus.GetData(12, buffer, 8, -1); }, 1, mbeNone},
+      {"ReadByAddress, 2 of 4", 2, [&] { return bus.ReadByAddress(0, buffer, 4, 1); }, 0,
+       mbeNoOrIncompleteAnswer},
+      {"ReadByAddress, 4 of 4", 4, [&] { return bus.ReadByAddress(0, buffer, 4, 1); }, 4, mbeNone},
+  };
+  for (const Case& c : cases) {
+    dataBytes = c.dataBytes;
+    EXPECT_EQ(c.read(), c.result) << c.name;
+    EXPECT_EQ(bus.GetLastError(), c.error) << c.name;
+  }
+}
+
 TEST_F(Requests, WideCodesToANarrowDeviceAreRefusedWithoutSending) {
-  ConnectToOneUnit(0x00);
+  testing::PeerUnit& unit = ConnectToOneUnit(0x00);
+  unit.onRequest = [](const Bytes&) { return Answer{100, Bytes{9}}; };
   unsigned char buffer[4];
   EXPECT_EQ(bus.GetData(300, buffer, 4, -1), 0);
   EXPECT_EQ(bus.GetLastError(), mbeWideIndexUnsupported);
   EXPECT_EQ(bus.SetVector(256, kSix, 1, 0, 1), 0);
   EXPECT_EQ(bus.GetLastError(), mbeWideIndexUnsupported);
   EXPECT_TRUE(BodiesToUnit().empty());
-  EXPECT_EQ(bus.GetData(255, buffer, 4, -1), 0);
+  EXPECT_EQ(bus.GetData(255, buffer, 4, -1), 1);
   EXPECT_EQ(bus.GetLastError(), mbeNone);
   EXPECT_EQ(BodiesToUnit().size(), 1u);
 }

@@ -156,10 +156,13 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   // Requests (requests.cpp).
   // Sends a body to the current device; error 5 when it is unusable.
   bool Send(const RequestBody& body) noexcept;
-  int ReadObject(unsigned code, const RequestBody& body, unsigned char* buffer, int size) noexcept;
+  // A read whose answer carries fewer than leastBytes data bytes fails as an
+  // incomplete answer (error 8).
+  int ReadObject(unsigned code, const RequestBody& body, unsigned char* buffer, int size,
+                 std::size_t leastBytes = 1) noexcept;
   int WriteObject(unsigned code, const RequestBody& body, unsigned count) noexcept;
   bool CodeAccepted(unsigned code) noexcept;
-  int CopyReplyData(unsigned char* buffer, int size) noexcept;
+  int CopyReplyData(unsigned char* buffer, int size, std::size_t leastBytes) noexcept;
 
   // Firmware download (firmware.cpp).
   int Download(std::string_view text, bool resync, TUpgradeCallBack callback, void* user) noexcept;
