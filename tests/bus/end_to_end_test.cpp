@@ -204,6 +204,25 @@ TEST_F(EndToEnd, BufferAndCodeErrorsAndBroadcast) {
   }
 }
 
+TEST_F(EndToEnd, BroadcastWithTheCurrentSessionClosedIsRefusedAndSendsNothing) {
+  ConnectAsMaster(19);
+  ASSERT_TRUE(bus->SelectDeviceByAddress(0));
+  bus->GetCurrentDevice()->SessionOpen = 0;
+  bus->SetBroadCastMode(true);
+  ASSERT_TRUE(bus->GetBroadCastMode());
+  const unitsim::ByteCounters before = simulator->counters();
+  unsigned char clock[7] = {0, 0, 12, 1, 1, 24, 3};
+  int length = sizeof clock;
+  EXPECT_FALSE(bus->SendCommand(128, clock, &length, sizeof clock));
+  EXPECT_EQ(bus->GetLastError(), mbeNoSession);
+  bus->SetBroadCastMode(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(simulator->counters().received, before.received) << "nothing reached the line";
+  const auto status = simulator->unitStatus(0);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->sessionOpen) << "the unit's session was not disturbed";
+}
+
 TEST_F(EndToEnd, TheWireCarriesTheGoldenFramesOfEachRequestType) {
   ConnectAsMaster(19);
   ASSERT_TRUE(bus->SelectDeviceByAddress(4));  // no echo

@@ -274,5 +274,24 @@ TEST_F(Requests, BroadcastGoesToEveryDeviceUnscrambledAndReadsNothing) {
   (void)unit;
 }
 
+TEST_F(Requests, BroadcastToADeviceWithoutASessionIsRefusedAndSendsNothing) {
+  ConnectToOneUnit();
+  bus.GetCurrentDevice()->SessionOpen = 0;
+  bus.SetBroadCastMode(true);
+  line.TakeHostBytes();
+  unsigned char stamp[] = {1, 2};
+  int length = 2;
+  EXPECT_FALSE(bus.SendCommand(128, stamp, &length, 2));
+  EXPECT_EQ(bus.GetLastError(), mbeNoSession);
+  EXPECT_EQ(bus.SetData(0x80, stamp, 2, -1), 0);
+  EXPECT_EQ(bus.GetLastError(), mbeNoSession);
+  EXPECT_TRUE(line.TakeHostBytes().empty());
+  EXPECT_EQ(bus.GetCurrentDevice()->SessionOpen, 0);
+  // Off again, the first request opens the session as usual.
+  bus.SetBroadCastMode(false);
+  EXPECT_TRUE(bus.SendCommand(128, stamp, &length, 2)) << "error " << bus.GetLastError();
+  EXPECT_EQ(bus.GetCurrentDevice()->SessionOpen, 1);
+}
+
 }  // namespace
 }  // namespace krymsbus
