@@ -25,12 +25,13 @@ constexpr std::uint8_t kController = 238;
 constexpr std::uint8_t kPowerUnit = 0;  // echoes, has a boot loader
 constexpr std::uint8_t kSecondPowerUnit = 1;
 
-std::unique_ptr<unitsim::Simulator> StartSimulator(const char* fixture, bool runMaster) {
+std::unique_ptr<unitsim::Simulator> StartSimulator(const char* fixture, bool runMaster,
+                                                   bool pacing) {
   unitsim::FixtureResult loaded =
       unitsim::loadFixtureFile(std::string(UNITSIM_FIXTURES "/") + fixture);
   if (!loaded.fixture) return nullptr;
   auto simulator = std::make_unique<unitsim::Simulator>(
-      std::move(loaded.fixture), unitsim::SimulatorOptions{runMaster, false, nullptr});
+      std::move(loaded.fixture), unitsim::SimulatorOptions{runMaster, pacing, nullptr});
   std::string error;
   if (!simulator->start(error)) return nullptr;
   return simulator;
@@ -38,15 +39,16 @@ std::unique_ptr<unitsim::Simulator> StartSimulator(const char* fixture, bool run
 
 class EndToEnd : public ::testing::Test {
  protected:
-  void Start(const char* fixture, bool runMaster) {
-    simulator = StartSimulator(fixture, runMaster);
+  // Without pacing unless asked: the bytes cross at once.
+  void Start(const char* fixture, bool runMaster, bool pacing = false) {
+    simulator = StartSimulator(fixture, runMaster, pacing);
     ASSERT_NE(simulator, nullptr);
     ASSERT_TRUE(bus->SetPortName(simulator->slavePath().c_str()));
   }
   // The whole address range by default; tests that need only the units at
   // the low addresses save the time of 219 silent calls.
-  void ConnectAsMaster(unsigned highest = 238) {
-    Start("full-system.json", false);
+  void ConnectAsMaster(unsigned highest = 238, bool pacing = false) {
+    Start("full-system.json", false, pacing);
     bus->SetConnectionTimeout(0);
     bus->SetMaxSlaveAddress(highest);
     bus->SetMinSlaveAddress(0);
@@ -166,6 +168,27 @@ TEST_F(EndToEnd, FaultsOnTheLineGiveTheirOutcomes) {
   simulator->queueFault(kSecondPowerUnit, {unitsim::FaultKind::kTrailingBytes, 4, 1});
   EXPECT_GT(read(), 0);
   EXPECT_GT(read(), 0) << "noise after a reply does not spoil the next exchange";
+}
+
+// With the bytes paced at 9600 baud, noise that trails a reply is still
+// arriving when the next request goes out; it is dropped first, so the next
+// read keeps its own answer and needs no new session.
+TEST_F(EndToEnd, BytesTrailingAReplyAreDroppedBeforeTheNextRequest) {
+  ConnectAsMaster(19, true);
+  ASSERT_TRUE(bus->SelectDeviceByAddress(kSecondPowerUnit));
+  unsigned char value[8];
+  for (const int trailing : {1, 4, 16}) {
+    simulator->queueFault(kSecondPowerUnit, {unitsim::FaultKind::kTrailingBytes, trailing, 1});
+    EXPECT_GT(bus->GetData(0, value, sizeof value, -1), 0) << trailing;
+    const std::size_t sessions = FramesTo(250).size();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GT(bus->GetData(0, value, sizeof value, -1), 0) << trailing;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(bus->GetLastError(), mbeNone) << trailing;
+    EXPECT_EQ(FramesTo(250).size(), sessions) << trailing << " bytes: no new session";
+    std::printf("[ figures  ] read after %d trailing bytes: %.3f s\n", trailing, seconds);
+  }
 }
 
 TEST_F(EndToEnd, EchoFaultsOnAnEchoingUnitAreRecovered) {

@@ -260,6 +260,8 @@ TEST_F(Requests, BroadcastGoesToEveryDeviceUnscrambledAndReadsNothing) {
   bus.SetBroadCastMode(true);
   ASSERT_TRUE(bus.GetBroadCastMode());
   const unsigned char stamp[] = {1, 2};
+  // Long after the last reply: no trailing bytes are awaited either.
+  clock.AdvanceTo(clock.NowMs() + 100);
   const std::int64_t start = clock.NowMs();
   EXPECT_EQ(bus.SetData(0x80, stamp, 2, -1), 2);
   unsigned char buffer[8];

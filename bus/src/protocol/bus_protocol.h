@@ -125,6 +125,9 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   // The data of the last reply; empty after a broadcast.
   std::span<const std::uint8_t> ReplyData() const noexcept;
   bool RecoverDevice() noexcept;
+  // Lets the line fall quiet after the last reply, dropping what trails it,
+  // and empties the port's buffers: the next reply starts clean.
+  void DropWhatTrails() noexcept;
   // Sets the no-recovery flag for the life of the guard and clears it after.
   class NoRecoveryScope;
 
@@ -196,6 +199,9 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   // The reply of the last exchange, and the guest's frame in hand.
   ReplyDecoder reply_;
   bool replyExpected_ = false;
+  // When the last byte of a reply's try was read; none once the line has
+  // been found quiet after it.
+  std::optional<std::int64_t> lastByteMs_;
   FrameGatherer guestFrame_;
   enum class GuestReception { kWaitingForStart, kWaitingForAddress, kTaking, kDropping };
   GuestReception guestReception_ = GuestReception::kWaitingForStart;
