@@ -168,9 +168,8 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   int CopyReplyData(unsigned char* buffer, int size, std::size_t leastBytes) noexcept;
 
   // Firmware download (firmware.cpp).
-  int Download(std::string_view text, bool resync, TUpgradeCallBack callback, void* user) noexcept;
-  int SendPasses(std::span<const FirmwareLine> lines, TUpgradeCallBack callback,
-                 void* user) noexcept;
+  int Download(FirmwareSource& source, bool resync, TUpgradeCallBack callback, void* user) noexcept;
+  int SendPasses(FirmwareReader& reader, TUpgradeCallBack callback, void* user) noexcept;
   int LeaveBootModeWith(int result) noexcept;
   std::uint8_t TickByte() noexcept { return static_cast<std::uint8_t>(clock_.NowMs() & 0xFF); }
 
