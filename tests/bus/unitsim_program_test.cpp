@@ -1,7 +1,7 @@
-// The line going away while the PC joins the bus: the simulator runs as a
-// child process and is killed in the middle of the join. A hung-up line ends
+// The bus library against the unitsim program run as a child process: with
+// its fault options, and killed in the middle of a join. A hung-up line ends
 // the join at once with the write error, without spinning on reads that
-// return at once. The time and CPU each case took are printed, not asserted.
+// return at once. The time and CPU each join took are printed, not asserted.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -98,6 +98,50 @@ INSTANTIATE_TEST_SUITE_P(KilledSimulator, LineLost,
                              Case{"guest join, after the device list", true, 5000,
                                   "pc> 250 04 00 "}),
                          CaseName);
+
+// The program with a fault option, its bytes paced at 9600 baud: noise after
+// the enumeration answer of the unit at 1 is still arriving when the call to
+// address 2 goes out. It is dropped first, so that unit is listed too.
+TEST(FaultOption, BytesTrailingAnEnumerationAnswerCostNoUnit) {
+  UnitsimProcess simulator;
+  std::string error;
+  ASSERT_TRUE(simulator.Start(
+      UNITSIM_PROGRAM,
+      {"--no-master", "--fault", "1:trailing:4", UNITSIM_FIXTURES "/full-system.json"}, error))
+      << error;
+  LoadedBus bus(BUS_LIBRARY);
+  ASSERT_TRUE(bus->SetPortName(simulator.SlavePath().c_str()));
+  bus->SetConnectionTimeout(0);
+  bus->SetMaxSlaveAddress(9);
+  bus->SetEnumerationTimeout(40);
+  ASSERT_TRUE(bus->ConnectToBus()) << "error " << bus->GetLastError();
+  ASSERT_TRUE(simulator.AwaitLogLine("trailing bytes by fault", 1000));
+  EXPECT_EQ(bus->GetDeviceCount(), 10) << "units 0 to 9";
+  EXPECT_TRUE(bus->SelectDeviceByAddress(2));
+}
+
+// "Done" with no data (03 64 99) to a data read, given on the command line:
+// the unit's enumeration call, session and device information pass first.
+TEST(FaultOption, ADataReadAnsweredWithoutDataIsAnIncompleteAnswer) {
+  UnitsimProcess simulator;
+  std::string error;
+  ASSERT_TRUE(simulator.Start(UNITSIM_PROGRAM,
+                              {"--no-master", "--no-pacing", "--fault", "1:pass:3", "--fault",
+                               "1:code:100", UNITSIM_FIXTURES "/full-system.json"},
+                              error))
+      << error;
+  LoadedBus bus(BUS_LIBRARY);
+  ASSERT_TRUE(bus->SetPortName(simulator.SlavePath().c_str()));
+  bus->SetConnectionTimeout(0);
+  bus->SetMaxSlaveAddress(3);
+  ASSERT_TRUE(bus->ConnectToBus()) << "error " << bus->GetLastError();
+  ASSERT_TRUE(bus->SelectDeviceByAddress(1));
+  unsigned char value[8];
+  EXPECT_EQ(bus->GetData(0, value, sizeof value, -1), 0);
+  EXPECT_EQ(bus->GetLastError(), mbeNoOrIncompleteAnswer);
+  EXPECT_TRUE(simulator.AwaitLogLine("1 < 03 64 99", 1000)) << "the answer was 03 64 99";
+  EXPECT_GT(bus->GetData(0, value, sizeof value, -1), 0) << "the next read is answered";
+}
 
 }  // namespace
 }  // namespace krymsbus
