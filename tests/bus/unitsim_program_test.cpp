@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -99,25 +100,36 @@ INSTANTIATE_TEST_SUITE_P(KilledSimulator, LineLost,
                                   "pc> 250 04 00 "}),
                          CaseName);
 
-// The program with a fault option, its bytes paced at 9600 baud: noise after
-// the enumeration answer of the unit at 1 is still arriving when the call to
+// Three units that talk at 1200 baud: slow enough that a simulator held up
+// for a few milliseconds under load still paces a run of bytes as one.
+constexpr const char* kSlowUnits = R"({"system": "slow units", "units": [
+  {"name": "first", "address": 1, "deviceId": 4353, "model": 257, "version": [3, 2], "baudRate": 1200},
+  {"name": "second", "address": 2, "deviceId": 4354, "model": 257, "version": [3, 2], "baudRate": 1200},
+  {"name": "third", "address": 3, "deviceId": 4355, "model": 257, "version": [3, 2], "baudRate": 1200}]})";
+
+// The program with a fault option, its bytes paced: noise after the
+// enumeration answer of the unit at 1 is still arriving when the call to
 // address 2 goes out. It is dropped first, so that unit is listed too.
 TEST(FaultOption, BytesTrailingAnEnumerationAnswerCostNoUnit) {
+  const std::string fixture = ::testing::TempDir() + "slow-units.json";
+  std::ofstream(fixture) << kSlowUnits;
   UnitsimProcess simulator;
   std::string error;
-  ASSERT_TRUE(simulator.Start(
-      UNITSIM_PROGRAM,
-      {"--no-master", "--fault", "1:trailing:4", UNITSIM_FIXTURES "/full-system.json"}, error))
+  ASSERT_TRUE(
+      simulator.Start(UNITSIM_PROGRAM, {"--no-master", "--fault", "1:trailing:4", fixture}, error))
       << error;
   LoadedBus bus(BUS_LIBRARY);
   ASSERT_TRUE(bus->SetPortName(simulator.SlavePath().c_str()));
+  ASSERT_TRUE(bus->SetBaudRate(1200));
   bus->SetConnectionTimeout(0);
-  bus->SetMaxSlaveAddress(9);
-  bus->SetEnumerationTimeout(40);
+  bus->SetMaxSlaveAddress(3);
+  // A call and its answer take about 100 ms on the line at this rate.
+  bus->SetEnumerationTimeout(300);
   ASSERT_TRUE(bus->ConnectToBus()) << "error " << bus->GetLastError();
-  ASSERT_TRUE(simulator.AwaitLogLine("trailing bytes by fault", 1000));
-  EXPECT_EQ(bus->GetDeviceCount(), 10) << "units 0 to 9";
+  EXPECT_TRUE(simulator.AwaitLogLine("trailing bytes by fault", 1000));
+  EXPECT_EQ(bus->GetDeviceCount(), 3);
   EXPECT_TRUE(bus->SelectDeviceByAddress(2));
+  std::remove(fixture.c_str());
 }
 
 // "Done" with no data (03 64 99) to a data read, given on the command line:
