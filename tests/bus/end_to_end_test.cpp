@@ -172,13 +172,13 @@ TEST_F(EndToEnd, FaultsOnTheLineGiveTheirOutcomes) {
 
 // With the bytes paced, noise that trails a reply is still arriving when the
 // next request goes out; it is dropped first, so the next read keeps its own
-// answer and needs no new session. The unit talks at 1200 baud, so that a
-// simulator thread held up for a few milliseconds under load still sends
-// its noise as one run.
+// answer and needs no new session. The unit talks at 300 baud, so that a
+// simulator thread held up for tens of milliseconds under a loaded test run
+// still sends its noise as one run.
 TEST_F(EndToEnd, BytesTrailingAReplyAreDroppedBeforeTheNextRequest) {
   ConnectAsMaster(19, true);
   ASSERT_TRUE(bus->SelectDeviceByAddress(kSecondPowerUnit));
-  ASSERT_TRUE(bus->ChangeBaudRate(1200)) << "error " << bus->GetLastError();
+  ASSERT_TRUE(bus->ChangeBaudRate(300)) << "error " << bus->GetLastError();
   unsigned char value[8];
   for (const int trailing : {1, 4, 16}) {
     simulator->queueFault(kSecondPowerUnit, {unitsim::FaultKind::kTrailingBytes, trailing, 1});

@@ -100,12 +100,15 @@ INSTANTIATE_TEST_SUITE_P(KilledSimulator, LineLost,
                                   "pc> 250 04 00 "}),
                          CaseName);
 
-// Three units that talk at 1200 baud: slow enough that a simulator held up
-// for a few milliseconds under load still paces a run of bytes as one.
+// Units that talk at 300 baud: slow enough that a simulator held up for tens
+// of milliseconds under a loaded test run still paces a run of bytes as one.
 constexpr const char* kSlowUnits = R"({"system": "slow units", "units": [
-  {"name": "first", "address": 1, "deviceId": 4353, "model": 257, "version": [3, 2], "baudRate": 1200},
-  {"name": "second", "address": 2, "deviceId": 4354, "model": 257, "version": [3, 2], "baudRate": 1200},
-  {"name": "third", "address": 3, "deviceId": 4355, "model": 257, "version": [3, 2], "baudRate": 1200}]})";
+  {"name": "first", "address": 1, "deviceId": 4353, "model": 257, "version": [3, 2],
+   "baudRate": 300},
+  {"name": "second", "address": 2, "deviceId": 4354, "model": 257, "version": [3, 2],
+   "baudRate": 300},
+  {"name": "third", "address": 3, "deviceId": 4355, "model": 257, "version": [3, 2],
+   "baudRate": 300}]})";
 
 // The program with a fault option, its bytes paced: noise after the
 // enumeration answer of the unit at 1 is still arriving when the call to
@@ -120,11 +123,12 @@ TEST(FaultOption, BytesTrailingAnEnumerationAnswerCostNoUnit) {
       << error;
   LoadedBus bus(BUS_LIBRARY);
   ASSERT_TRUE(bus->SetPortName(simulator.SlavePath().c_str()));
-  ASSERT_TRUE(bus->SetBaudRate(1200));
+  ASSERT_TRUE(bus->SetBaudRate(300));
   bus->SetConnectionTimeout(0);
+  bus->SetMinSlaveAddress(1);
   bus->SetMaxSlaveAddress(3);
-  // A call and its answer take about 100 ms on the line at this rate.
-  bus->SetEnumerationTimeout(300);
+  // A call and its answer take about 350 ms on the line at this rate.
+  bus->SetEnumerationTimeout(1000);
   ASSERT_TRUE(bus->ConnectToBus()) << "error " << bus->GetLastError();
   EXPECT_TRUE(simulator.AwaitLogLine("trailing bytes by fault", 1000));
   EXPECT_EQ(bus->GetDeviceCount(), 3);
