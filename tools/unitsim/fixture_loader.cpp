@@ -308,12 +308,17 @@ FixtureResult loadFixtureText(const std::string& json) {
   return {std::move(fixture), {}};
 }
 
-FixtureResult loadFixtureFile(const std::string& path) {
+FixtureResult loadFixtureFile(const std::string& path,
+                              const std::function<FixtureResult(const std::string&)>& parse) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return {nullptr, "cannot open " + path};
-  FixtureResult result = loadFixtureText(file.readAll().toStdString());
+  FixtureResult result = parse(file.readAll().toStdString());
   if (!result.fixture) result.error = path + ": " + result.error;
   return result;
+}
+
+FixtureResult loadFixtureFile(const std::string& path) {
+  return loadFixtureFile(path, loadFixtureText);
 }
 
 }  // namespace unitsim

@@ -16,7 +16,12 @@ namespace dictionary = reefdesk::dictionary;
 // Plain items whose element size the unit decides, and where our units
 // report more than the form's value: raw sensor readings are 16-bit signed
 // (-0x8000 marks none), and the first function-key layout holds 16-bit words.
-const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{{258, 0}, {256, 31}};
+// The controller's language pointers are 16-bit, ended by 0xFFFF.
+const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{
+    {258, 0}, {256, 31}, {256, 8}};
+// Items the units hold that the dictionary does not name: the controller's
+// byte vector of language names, which the program reads by serial code.
+const std::set<std::pair<std::uint16_t, std::uint16_t>> kItemsBeyondTheDictionary{{256, 5}};
 
 std::span<const dictionary::ItemEntry> itemsOfModel(std::uint16_t model) {
   for (std::size_t d = 0; d < std::size(dictionary::kDevices); ++d) {
@@ -65,7 +70,11 @@ TEST(Fixtures, FullSystemHoldsEveryItemOfEachKind) {
     addresses.insert(unit->address());
     const auto items = itemsOfModel(unit->identity.model);
     ASSERT_FALSE(items.empty()) << unit->identity.name;
-    EXPECT_EQ(unit->items.size(), items.size()) << unit->identity.name;
+    std::size_t beyond = 0;
+    for (const auto& [code, item] : unit->items) {
+      beyond += kItemsBeyondTheDictionary.count({unit->identity.model, code});
+    }
+    EXPECT_EQ(unit->items.size(), items.size() + beyond) << unit->identity.name;
     for (const dictionary::ItemEntry& expected : items) expectItemMatches(*unit, expected);
   }
   EXPECT_EQ(models.count(256), 1u);

@@ -147,6 +147,41 @@ TEST_F(PtyExchange, BroadcastIsCarriedOutWithoutReply) {
   EXPECT_LE((clock[1] | clock[2] << 8 | clock[3] << 16) - seconds, 5u);
 }
 
+TEST_F(PtyExchange, TestsSetAndReadAUnitsClockWhileItRuns) {
+  constexpr std::int64_t kDay = 86400;
+  const std::int64_t set = 9000 * kDay + 3600;  // 2024-08-22 01:00:00
+  ASSERT_TRUE(simulator_->setUnitClock(kControllerAddress, {set, true}));
+  std::optional<UnitClock> clock = simulator_->unitClock(kControllerAddress);
+  ASSERT_TRUE(clock);
+  EXPECT_TRUE(clock->lost);
+  EXPECT_LE(clock->secondsSince2000 - set, 5);
+
+  // A lost clock says so and nothing else.
+  std::uint8_t key = openSession(kControllerAddress);
+  EXPECT_EQ(dataOf(request(kControllerAddress, {0, 128, 0}, key)), Bytes{0x08});
+
+  // A forced broadcast sets the clock and clears the flag.
+  const std::uint32_t seconds = 7200;
+  line_->write(
+      encodeRequest(kBroadcastAddress, Bytes{0, 128, 0x97, seconds & 0xFF, (seconds >> 8) & 0xFF,
+                                             seconds >> 16, 0, 9001 & 0xFF, 9001 >> 8}));
+  EXPECT_TRUE(line_->drain(kSilence).empty());
+  clock = simulator_->unitClock(kControllerAddress);
+  EXPECT_FALSE(clock->lost);
+  EXPECT_LE(clock->secondsSince2000 - (9001 * kDay + seconds), 5);
+
+  // A clock set while the unit runs is what it reads out.
+  ASSERT_TRUE(simulator_->setUnitClock(kControllerAddress, {set, false}));
+  const Bytes read = dataOf(request(kControllerAddress, {0, 128, 0}, key));
+  ASSERT_EQ(read.size(), 7u);
+  EXPECT_EQ(read[0], 0x07);
+  EXPECT_LE((read[1] | read[2] << 8 | read[3] << 16) - 3600, 5);
+  EXPECT_EQ(read[4], 3);  // a Thursday
+  EXPECT_EQ(read[5] | read[6] << 8, 9000);
+  EXPECT_FALSE(simulator_->setUnitClock(77, {set, false}));
+  EXPECT_FALSE(simulator_->unitClock(77));
+}
+
 TEST_F(PtyExchange, BootLoaderEntryAndTwoLineDownload) {
   std::uint8_t key = openSession(kPowerUnitAddress);
   EXPECT_EQ(request(kPowerUnitAddress, {0, 2, 'b'}, key).reply[1], kDone);
