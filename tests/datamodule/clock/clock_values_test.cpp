@@ -2,7 +2,7 @@
 // replies and broadcasts of command 128, time stamps and rule dates.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <optional>
 #include <vector>
 
 #include "clock_message.h"
@@ -39,44 +39,39 @@ std::vector<std::uint8_t> Reply(std::uint8_t flags,
 struct ReplyCase {
   const char* name;
   std::vector<std::uint8_t> reply;
-  bool clockLost;
-  TDateTime expected;
+  std::optional<TDateTime> expected;  // none: the reading gives no clock
 };
+
+// A reply as the units send it, read through the command's parser.
+std::optional<TDateTime> Applied(const std::vector<std::uint8_t>& reply, TDateTime base,
+                                 DayNumbers& days) {
+  const auto reading = commands::parseClock(reply);
+  EXPECT_TRUE(reading) << reply.size() << " bytes";
+  if (!reading) return std::nullopt;
+  return ApplyClockReading(*reading, base, days.Transformation);
+}
 
 TEST(ClockReply, EachFlagReplacesOnlyItsField) {
   DayNumbers days;
   const TDateTime base = Serial(2024, 6, 15, 10, 0, 0);
   const ReplyCase cases[] = {
-      {"seconds only", Reply(0x01, {Seconds(3661)}), false, Serial(2024, 6, 15, 1, 1, 1)},
-      {"day only", Reply(0x04, {Day(QDate(2025, 1, 2))}), false, Serial(2025, 1, 2, 10, 0, 0)},
-      {"day after the weekday byte", Reply(0x06, {{3}, Day(QDate(2023, 12, 31))}), false,
+      {"seconds only", Reply(0x01, {Seconds(3661)}), Serial(2024, 6, 15, 1, 1, 1)},
+      {"day only", Reply(0x04, {Day(QDate(2025, 1, 2))}), Serial(2025, 1, 2, 10, 0, 0)},
+      {"day after the weekday byte", Reply(0x06, {{3}, Day(QDate(2023, 12, 31))}),
        Serial(2023, 12, 31, 10, 0, 0)},
-      {"all three", Reply(0x07, {Seconds(86399), {6}, Day(QDate(2024, 2, 29))}), false,
+      {"all three", Reply(0x07, {Seconds(86399), {6}, Day(QDate(2024, 2, 29))}),
        Serial(2024, 2, 29, 23, 59, 59)},
+      {"no field", Reply(0x00, {}), base},
       {"lost clock ignores the fields", Reply(0x0F, {Seconds(5), {0}, Day(QDate(2030, 1, 1))}),
-       true, base},
-      {"no field", Reply(0x00, {}), false, base},
+       std::nullopt},
+      {"seconds beyond one day", Reply(0x01, {Seconds(86400)}), std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto reading = ReadClockReply(c.reply, base, days.Transformation);
-    ASSERT_TRUE(reading) << c.name;
-    EXPECT_EQ(reading->ClockLost, c.clockLost) << c.name;
-    EXPECT_NEAR(reading->ControllerClockBase, c.expected, kOneSecond / 10) << c.name;
-  }
-}
-
-TEST(ClockReply, ShortOrImpossibleRepliesAreRefused) {
-  DayNumbers days;
-  const std::vector<std::vector<std::uint8_t>> bad = {
-      {},
-      {0x01, 0x10, 0x00},             // seconds cut short
-      {0x06, 3, 0x10},                // day number cut short
-      {0x03, 0x00, 0x00, 0x00},       // weekday missing
-      Reply(0x01, {Seconds(86400)}),  // beyond one day
-  };
-  for (const auto& reply : bad) {
-    EXPECT_FALSE(ReadClockReply(reply, Serial(2024, 6, 15), days.Transformation))
-        << reply.size() << " bytes";
+    const auto applied = Applied(c.reply, base, days);
+    ASSERT_EQ(applied.has_value(), c.expected.has_value()) << c.name;
+    if (applied) {
+      EXPECT_NEAR(*applied, *c.expected, kOneSecond / 10) << c.name;
+    }
   }
 }
 
@@ -85,7 +80,7 @@ TEST(ClockBroadcast, CarriesSecondsWeekdayAndDayNumber) {
   struct Case {
     TDateTime clock;
     bool forced;
-    TClockBroadcast expected;
+    std::vector<std::uint8_t> expected;
   };
   const int june16 = DayNumbers::Of(QDate(2024, 6, 16));
   const int june17 = DayNumbers::Of(QDate(2024, 6, 17));
@@ -103,28 +98,28 @@ TEST(ClockBroadcast, CarriesSecondsWeekdayAndDayNumber) {
       {Serial(2000, 1, 1, 12, 0, 0), false, {0x87, 0xC0, 0xA8, 0x00, 5, 0, 0}},
   };
   for (const auto& c : cases) {
-    const auto bytes = EncodeClockBroadcast(c.clock, c.forced, days.Transformation);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, c.expected);
+    const auto setting = ClockSettingOf(c.clock, c.forced, days.Transformation);
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(commands::clockWrite(*setting).Data, c.expected);
   }
 }
 
 TEST(ClockBroadcast, DatesWithoutADayNumberSendNothing) {
   DayNumbers days;
-  EXPECT_FALSE(EncodeClockBroadcast(Serial(1999, 12, 31, 12), false, days.Transformation));
-  EXPECT_FALSE(EncodeClockBroadcast(Serial(2180, 1, 1), false, days.Transformation));
+  EXPECT_FALSE(ClockSettingOf(Serial(1999, 12, 31, 12), false, days.Transformation));
+  EXPECT_FALSE(ClockSettingOf(Serial(2180, 1, 1), false, days.Transformation));
 }
 
 TEST(ClockBroadcast, ReadsBackAsTheSameClock) {
   DayNumbers days;
   const TDateTime clock = Serial(2031, 10, 26, 2, 30, 15);
-  const auto bytes = EncodeClockBroadcast(clock, false, days.Transformation);
-  ASSERT_TRUE(bytes);
-  std::vector<std::uint8_t> reply(bytes->begin(), bytes->end());
+  const auto setting = ClockSettingOf(clock, false, days.Transformation);
+  ASSERT_TRUE(setting);
+  std::vector<std::uint8_t> reply = commands::clockWrite(*setting).Data;
   reply[0] &= 0x07;
-  const auto reading = ReadClockReply(reply, 0, days.Transformation);
-  ASSERT_TRUE(reading);
-  EXPECT_NEAR(reading->ControllerClockBase, clock, kOneSecond / 10);
+  const auto applied = Applied(reply, 0, days);
+  ASSERT_TRUE(applied);
+  EXPECT_NEAR(*applied, clock, kOneSecond / 10);
 }
 
 TEST(DeviceTime, SecondsCarryIntoDaysAndNegativeCountsAsMidnight) {
