@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clock_pair.h"
 #include "connection/kry_ms_connection.h"
 #include "data_dictionary.h"
 #include "datamodel/data_item.h"
@@ -34,6 +35,7 @@
 #include "event_binding.h"
 #include "ext_memory_handler.h"
 #include "main_window_sink.h"
+#include "pc_clock.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
 #include "translator/translator.h"
@@ -131,6 +133,27 @@ class THydroDataModule {
   // 250 ms.
   void SetRefreshMode(std::uint8_t mode);
 
+  // ---- Controller clock ---------------------------------------------------
+  // The controller's date (whole days) and time of day (the fraction) now,
+  // following the PC clock from the last resync or setting.
+  TDateTime GetControllerDate();
+  TDateTime GetControllerTime();
+  // Sets the controller's time of day, keeping the date it shows now, and
+  // sends it to every unit.
+  void SetControllerTime(TDateTime time);
+  // Sends the controller clock now to every unit with one broadcast; forced
+  // makes every unit take it.
+  void SendDateTimeBroadcast(bool forced);
+  // The date-time of a controller time stamp (seconds of the day, day number).
+  TDateTime DeviceTimeToDateTime(int seconds, int day);
+  // Midnight of the day a yearly rule names (weekday 0 Sunday to 6 Saturday;
+  // occurrence 5 the last); 0 when it names none.
+  TDateTime GetTimeZoneTransitionDate(std::uint16_t year, std::uint16_t month,
+                                      std::uint16_t occurrence, std::uint16_t weekday);
+  // The PC clock and time zone the controller clock follows; the machine's
+  // own unless a test gives another.
+  void SetPcClock(std::unique_ptr<TPcClock> pcClock) { FPcClock = std::move(pcClock); }
+
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
   std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
@@ -144,6 +167,7 @@ class THydroDataModule {
   QString FUpdateLibraryPath;
 
   // Clock.
+  std::unique_ptr<TPcClock> FPcClock = std::make_unique<TSystemPcClock>();
   TDateTime FControllerClockBase = 0;
   TDateTime FPcClockBase = 0;
   std::uint64_t FResyncPeriod = 20000;  // ms
@@ -205,6 +229,10 @@ class THydroDataModule {
   int FCurvePoint = -1;
 
  private:
+  // The two clock bases as one pair, and back.
+  TClockPair ClockPair() const { return {FControllerClockBase, FPcClockBase}; }
+  void SetClockPair(const TClockPair& pair);
+
   // Construction steps.
   void SetComponentValues();
   void CreateDictionaryComponents();
