@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Writes tools/unitsim/fixtures/full-system.json: a whole controller system
-with every data item of every unit kind, holding values that agree with each
-other (the controller's definition tables point at the simulated addresses).
+"""Writes two fixtures into tools/unitsim/fixtures:
 
-Usage: scripts/make-unitsim-fixture.py [OUTPUT]
+- full-system.json: a whole controller system with every data item of every
+  unit kind, holding values that agree with each other (the controller's
+  definition tables point at the simulated addresses). Its controller has the
+  new function-key layout.
+- older-controller.json: a controller of the older kind, with the old
+  function-key layout and 2-byte power-unit definitions (address, then output
+  count), one power unit present and one defined but absent.
+
+Usage: scripts/make-unitsim-fixture.py [OUTPUT_FOLDER]
 """
 import json
 import pathlib
@@ -86,8 +92,11 @@ def names():
               5: "Level switch", 7: "Door", 6: "Salinity"}
     for address, kinds in SENSOR_UNITS.items():
         rows += [[labels[kind], address, probe] for probe, kind in enumerate(kinds)]
-    rows += [["Dosing pumps", DOSING_PUMP, 0], ["Light left", 7, 0], ["Light right", 8, 0],
-             ["Stream pumps", DIMMABLE_PUMP, 0], ["Network", ETHERNET, 0], ["Phone", SMS, 0]]
+    # The dosing-pump unit has no name of its own ("-"), the Ethernet module an
+    # empty one, and the first light a stale record that a later one overrides.
+    rows += [["-", DOSING_PUMP, 0], ["Light (old)", 7, 0], ["Light left", 7, 0],
+             ["Light right", 8, 0], ["Stream pumps", DIMMABLE_PUMP, 0], ["", ETHERNET, 0],
+             ["Phone", SMS, 0]]
     return free_entries(rows, 32, ["-", FREE, 0])
 
 
@@ -166,8 +175,6 @@ def controller():
         records("DefinizionePompe", 29, [1, 1, 1], 4,
                 free_entries([[PUMPS, DOSING_PUMP, 0]], 4, [0, FREE, 0])),
         item("PinBloccoTastiera", 30, 1, columns=4, values=[1, 2, 3, 4]),
-        # Key words: bits 13-15 the type, bits 0-12 the time in seconds.
-        item("ShortCutTasti", 31, 2, columns=4, values=[0x2384, 0x2000 | 600, 0, 0]),
         records("UsciteShortCut", 32, [1, 1], 4, [[0, 0x01], [0, 0x02]]),
         item("NomeShortCut", 33, 1, "matrix", 16, 4, text="Feed"),
         records("ProgrammiBlackOut", 34, [2, 2, 1], 8, [[60, 600, 0x01], [60, 300, 0x02]]),
@@ -357,6 +364,51 @@ def dimmable_pump():
     return unit("Stream pumps", DIMMABLE_PUMP, 0x8001, 263, [1, 2], items)
 
 
+# The older controller's system: a power unit at 0, and an entry for one at 1
+# that is not on the line.
+OLDER_SLAVE_COUNT = 12
+OLDER_CONTROLLER = OLDER_SLAVE_COUNT  # just above the slave range, which keeps a search short
+OLDER_POWER_UNITS = [(0, 6), (1, 4)]  # (address, outputs)
+OLDER_PRESENT_POWER_UNIT = 0
+
+
+def older_controller():
+    slave_ids = [FREE] * OLDER_SLAVE_COUNT
+    for address, _ in OLDER_POWER_UNITS:
+        slave_ids[address] = 1
+    # 2-byte entries: the address first, then the output count.
+    power_entries = [[address, outputs] for address, outputs in OLDER_POWER_UNITS]
+    names = [["Controller", OLDER_CONTROLLER, 0], ["Main strip", 0, 0], ["-", 1, 0], ["", 1, 1],
+             ["Old lamp", 0, 3], ["Lamp", 0, 3]]
+    items = [
+        item("IdentificativiSlave", 2, 1, columns=OLDER_SLAVE_COUNT, values=slave_ids),
+        records("NomiDispositivi", 4, [22, 1, 1], 8, free_entries(names, 8, ["-", FREE, 0])),
+        records("DefinizioneCiabatte", 10, [1, 1], 4, free_entries(power_entries, 4, [FREE, 0])),
+        records("DefinizioneSensori", 11, [1, 1, 1], 4, free_entries([], 4, [FREE, FREE, FREE])),
+        item("UsciteManuale", 17, 1, "matrix", 2, 4, values=[0] * 8),
+        item("StatoUsciteManuale", 18, 1, "matrix", 2, 4, values=[0] * 8),
+        records("DefinizionePompe", 29, [1, 1, 1], 2, free_entries([], 2, [0, FREE, 0])),
+        # Key words: bits 13-15 the type, bits 0-12 the time in seconds.
+        item("ShortCutTasti", 31, 2, columns=4, values=[0x2384, 0x2000 | 600, 0x4000, 0]),
+        records("UsciteShortCut", 32, [1, 1], 4, [[0, 0x01], [0, 0x02]]),
+        item("NomeShortCut", 33, 1, "matrix", 16, 4, text="Feed"),
+        records("ProgrammiBlackOut", 34, [2, 2, 1], 4, [[60, 600, 0x01]]),
+        item("ContatoriBlackOut", 35, 1, columns=4, values=[0, 0, 0, 0]),
+    ]
+    # The application and the boot loader report different hardware bytes, so
+    # that a reader shows which of the two it took.
+    return unit("Controller", OLDER_CONTROLLER, 0x1002, 256, [6, 40], items, runsBus=True,
+                echoByte=True, hardwareRevision=0x31,
+                bootLoader={"status": 0, "hardwareKind": 0x30, "version": [1, 1],
+                            "nextVersion": [6, 41]})
+
+
+def older_system():
+    address, outputs = OLDER_POWER_UNITS[OLDER_PRESENT_POWER_UNIT]
+    return {"system": "Older controller",
+            "units": [older_controller(), power_unit(0, address, outputs)]}
+
+
 def system():
     units = [controller()]
     units += [power_unit(i, a, n) for i, (a, n) in enumerate(POWER_UNITS)]
@@ -371,9 +423,10 @@ def system():
 
 def main():
     root = pathlib.Path(__file__).resolve().parent.parent
-    default = root / "tools" / "unitsim" / "fixtures" / "full-system.json"
-    output = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
-    output.write_text(json.dumps(system(), indent=1) + "\n")
+    default = root / "tools" / "unitsim" / "fixtures"
+    folder = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
+    for name, fixture in (("full-system.json", system()), ("older-controller.json", older_system())):
+        (folder / name).write_text(json.dumps(fixture, indent=1) + "\n")
 
 
 if __name__ == "__main__":

@@ -85,6 +85,15 @@ TStructureItem* TMsStructure::Insert(int index) {
   return added;
 }
 
+void TMsStructure::Delete(int index) {
+  TStructureItem* removed = GetItem(index);
+  if (removed == nullptr) return;
+  TBaseTransformation* dropped = removed->GetTransformation();
+  FItems.erase(FItems.begin() + index);
+  if (FOwner != nullptr) FOwner->TransformationReferenceChanged(dropped);
+  UpdateLength();
+}
+
 TStructureItem* TMsStructure::GetItem(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return FItems[static_cast<std::size_t>(index)].get();

@@ -21,7 +21,19 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
       (this->*handler)(sender, user, converted);
     });
   };
+  const auto transfer = [this](auto handler) -> TEventHandler {
+    return TMsBaseData::TTransferEvent(
+        [this, handler](TMsBaseData& sender, TLoadOperation& operation) {
+          (this->*handler)(sender, operation);
+        });
+  };
   return {
+      {"DefinizioneCiabatteCustomUploadData",
+       transfer(&THydroDataModule::DefinizioneCiabatteCustomUploadData)},
+      {"DefinizioneCiabatteCustomDownloadData",
+       transfer(&THydroDataModule::DefinizioneCiabatteCustomDownloadData)},
+      {"ProgrammiPompeCustomDownloadData",
+       transfer(&THydroDataModule::ProgrammiPompeCustomDownloadData)},
       {"TransformationDensitySemiOldConvertToUser",
        toUser(&THydroDataModule::TransformationDensitySemiOldConvertToUser)},
       {"TransformationDensitySemiOldConvertToEcu",

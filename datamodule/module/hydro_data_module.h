@@ -32,12 +32,14 @@
 #include "datamodel/device.h"
 #include "datamodel/transformations.h"
 #include "date_time_serial.h"
+#include "definition_table.h"
 #include "event_binding.h"
 #include "ext_memory_handler.h"
 #include "main_window_sink.h"
 #include "pc_clock.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
+#include "status_cache.h"
 #include "translator/translator.h"
 #include "ui_service.h"
 
@@ -154,6 +156,80 @@ class THydroDataModule {
   // own unless a test gives another.
   void SetPcClock(std::unique_ptr<TPcClock> pcClock) { FPcClock = std::move(pcClock); }
 
+  // ---- Unit presence, selection and naming --------------------------------
+  // Presence: the kind's device has read units, its controller table is
+  // defined and loaded, and an entry names a unit below the slave count.
+  bool HasSensorKind(int kind);
+  bool HasPowerUnits();
+  bool HasPumpUnits();
+  bool HasDimmerLightUnits();
+  bool HasDimmerPumpUnits();
+  bool HasEthernetModule();
+  bool HasSmsModule();
+  bool HasComplexPrograms();
+  bool HasSequences();
+  bool HasFunctionKeys();
+  // Selection: an index outside the table, or an output, pump or channel
+  // outside 0 (-1 for a dimmable pump) to the unit's count, changes nothing.
+  void SelectPowerUnit(int index);
+  void SelectPowerUnitOutput(int output);
+  void SelectPumpUnit(int index);
+  void SelectPump(int pump);
+  void SelectDimmerLightUnit(int index);
+  void SelectDimmerLightChannel(int channel);
+  void SelectDimmerPumpUnit(int index);
+  void SelectDimmerPump(int pump);
+  // The address (outputs false) or output count of a DefinizioneCiabatte
+  // entry, whichever layout the controller has.
+  double GetPowerUnitField(int index, bool outputs);
+  void AdaptPowerUnitTableLayout();
+  void DefinizioneCiabatteCustomUploadData(TMsBaseData& sender, TLoadOperation& operation);
+  void DefinizioneCiabatteCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
+  void ProgrammiPompeCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
+  // The current unit could be selected on the bus and its session is open.
+  bool IsSelectedPowerUnitOnline();
+  bool IsSelectedPumpUnitOnline();
+  bool IsSelectedDimmerLightOnline();
+  bool IsSelectedDimmerPumpOnline();
+  // From the status cache: -1 when not connected or unknown.
+  int GetCachedOutputState(int unitIndex, int output);
+  // By status-cache entry; false outside the cache.
+  bool IsPowerUnitAvailable(int entry);
+  bool IsSensorAvailable(int entry);
+  bool IsPumpUnitAvailable(int entry);
+  bool IsDimmerLightAvailable(int entry);
+  bool IsDimmerPumpAvailable(int entry);
+  // 255 when unknown.
+  std::uint8_t GetControllerHardwareRevision();
+  // -1 for an index outside the slave count.
+  int GetDimmerPumpHardwareRevision(int index);
+  // The name of (address, element) in NomiDispositivi: "" when none.
+  QString GetDeviceName(int address, int element);
+  void SetDeviceName(int address, int element, const QString& name);
+  QString GetSelectedPowerUnitName();
+  QString GetSelectedSensorName();
+  QString GetSelectedPumpUnitName();
+  QString GetSelectedDimmerLightName();
+  QString GetSelectedDimmerPumpName();
+  QString FormatPowerUnitName(const QString& name, int index);
+  QString FormatSensorName(const QString& name, int index);
+  QString FormatPumpUnitName(const QString& name, int index);
+  QString FormatDimmerLightName(const QString& name, int index);
+  QString FormatDimmerPumpName(const QString& name, int index);
+
+ private:
+  TDefinitionTable PowerUnitTable();
+  TDefinitionTable SensorTable();
+  TDefinitionTable PumpUnitTable();
+  TDefinitionTable DimmerLightTable();
+  TDefinitionTable DimmerPumpTable();
+  TDefinitionTable EthernetModuleTable();
+  TDefinitionTable SmsModuleTable();
+  // The kind's device has read units, its table is defined and loaded, the
+  // slave list is loaded, and an entry names a unit.
+  bool HasUnitsOf(const TMsDevice& device, const TDefinitionTable& table);
+
+ public:
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
   std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
@@ -227,6 +303,9 @@ class THydroDataModule {
   bool FDimmerPumpUnitOnBus = false;
   int FCurveChannel = -1;
   int FCurvePoint = -1;
+
+  // Status cache: the last polled state of every unit while connected.
+  TStatusCache FStatusCache;
 
  private:
   // The two clock bases as one pair, and back.

@@ -53,6 +53,26 @@ TEST(Structure, InsertClampsAndDisplayNameFallsBack) {
   EXPECT_EQ(s.GetItem(3), nullptr);
 }
 
+// A removed field takes its bytes out of the record.
+TEST(Structure, DeleteRemovesTheFieldAndItsBytes) {
+  TMsBaseData item("DefinizioneCiabatte");
+  item.SetStructure(true);
+  TMsStructure& s = *item.GetStructureData();
+  AddField(s, dtOneByte)->SetItemName("NumeroUscite");
+  AddField(s, dtTwoBytes)->SetItemName("IndirizzoSlave");
+  AddField(s, dtOneByte)->SetItemName("Dummy");
+  ASSERT_EQ(item.GetDataSize(), 4);
+
+  s.Delete(3);
+  s.Delete(-1);
+  EXPECT_EQ(s.Count(), 3);
+  s.Delete(1);
+  ASSERT_EQ(s.Count(), 2);
+  EXPECT_EQ(s.GetItem(1)->GetItemName(), "Dummy");
+  EXPECT_EQ(s.GetItem(1)->GetItemOffset(), 1);
+  EXPECT_EQ(item.GetDataSize(), 2);
+}
+
 TEST(Structure, LengthFollowsIntoTheOwnersDataSizeWithinItsLimits) {
   TMsBaseData item("AllarmeSensore");
   item.SetStructure(true);

@@ -243,11 +243,19 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   for (const char* bound : {"TransformationRedoxConvertToUser", "TransformationPsuConvertToEcu",
                             "TransformationDensitySemiOldConvertToUser"})
     EXPECT_FALSE(unbound.contains(bound)) << bound;
+  const std::set<std::string> boundItemHandlers{"DefinizioneCiabatteCustomUploadData",
+                                                "DefinizioneCiabatteCustomDownloadData",
+                                                "ProgrammiPompeCustomDownloadData"};
   std::set<std::string> named;
   for (const ListEventBinding& b : kListEvents) named.emplace(b.Handler);
   for (const DeviceEventBinding& b : kDeviceEvents) named.emplace(b.Handler);
-  for (const ItemEventBinding& b : kItemEvents) named.emplace(b.Handler);
+  for (const ItemEventBinding& b : kItemEvents) {
+    if (!boundItemHandlers.contains(std::string(b.Handler))) named.emplace(b.Handler);
+  }
   EXPECT_EQ(unbound, named);
+  EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomUploadData);
+  EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomDownloadData);
+  EXPECT_TRUE(module.ProgrammiPompe->OnCustomDownloadData);
   EXPECT_FALSE(module.KryDataList->OnError);
 }
 

@@ -15,13 +15,18 @@ namespace dictionary = reefdesk::dictionary;
 
 // Plain items whose element size the unit decides, and where our units
 // report more than the form's value: raw sensor readings are 16-bit signed
-// (-0x8000 marks none), and the first function-key layout holds 16-bit words.
+// (-0x8000 marks none), and the old function-key layout holds 16-bit words.
 // The controller's language pointers are 16-bit, ended by 0xFFFF.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{
     {258, 0}, {256, 31}, {256, 8}};
 // Items the units hold that the dictionary does not name: the controller's
 // byte vector of language names, which the program reads by serial code.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kItemsBeyondTheDictionary{{256, 5}};
+
+// A controller defines one function-key layout: the full system's has the new
+// one (code 42), so it lacks the old item.
+constexpr std::uint16_t kOldFunctionKeys = 31;
+constexpr std::uint16_t kNewFunctionKeys = 42;
 
 std::span<const dictionary::ItemEntry> itemsOfModel(std::uint16_t model) {
   for (std::size_t d = 0; d < std::size(dictionary::kDevices); ++d) {
@@ -70,12 +75,20 @@ TEST(Fixtures, FullSystemHoldsEveryItemOfEachKind) {
     addresses.insert(unit->address());
     const auto items = itemsOfModel(unit->identity.model);
     ASSERT_FALSE(items.empty()) << unit->identity.name;
+    const bool controller = unit->identity.model == 256;
     std::size_t beyond = 0;
     for (const auto& [code, item] : unit->items) {
       beyond += kItemsBeyondTheDictionary.count({unit->identity.model, code});
     }
-    EXPECT_EQ(unit->items.size(), items.size() + beyond) << unit->identity.name;
-    for (const dictionary::ItemEntry& expected : items) expectItemMatches(*unit, expected);
+    EXPECT_EQ(unit->items.size(), items.size() - (controller ? 1 : 0) + beyond)
+        << unit->identity.name;
+    for (const dictionary::ItemEntry& expected : items) {
+      if (controller && expected.SerialCode == kOldFunctionKeys) {
+        EXPECT_EQ(unit->items.count(kOldFunctionKeys), 0u);
+        continue;
+      }
+      expectItemMatches(*unit, expected);
+    }
   }
   EXPECT_EQ(models.count(256), 1u);
   EXPECT_EQ(models.count(257), 4u);
@@ -116,6 +129,34 @@ TEST(Fixtures, FullSystemDefinitionTablesPointAtTheUnits) {
     }
     EXPECT_GT(used, 0u) << table.name;
   }
+}
+
+// The older controller: the old key words instead of the new records, and
+// power-unit entries of 2 bytes with the address first, one of them pointing
+// at the power unit present and one at an address the slave list counts but
+// where no unit answers.
+TEST(Fixtures, OlderControllerHasTheOldLayouts) {
+  const FixtureResult loaded = loadFixtureFile(UNITSIM_FIXTURES "/older-controller.json");
+  ASSERT_TRUE(loaded.fixture) << loaded.error;
+  ASSERT_EQ(loaded.fixture->units.size(), 2u);
+  const Unit& controller = *loaded.fixture->units[0];
+  const Unit& powerUnit = *loaded.fixture->units[1];
+  ASSERT_EQ(controller.identity.model, 256);
+  ASSERT_EQ(powerUnit.identity.model, 257);
+  EXPECT_EQ(controller.items.count(kNewFunctionKeys), 0u);
+  const DataItem& keys = controller.items.at(kOldFunctionKeys);
+  EXPECT_EQ(keys.elementSize, 2u);
+  EXPECT_EQ(keys.value[0] | keys.value[1] << 8, 0x2384);
+
+  const std::size_t slaveCount = controller.items.at(2).elementCount();
+  const DataItem& power = controller.items.at(10);
+  ASSERT_EQ(power.elementSize, 2u);
+  ASSERT_GE(power.elementCount(), 2u);
+  EXPECT_EQ(power.value[0], powerUnit.address());
+  EXPECT_EQ(power.value[1], powerUnit.items.at(0).value[0]) << "output count in byte 1";
+  const int absent = power.value[2];
+  EXPECT_LT(static_cast<std::size_t>(absent), slaveCount);
+  EXPECT_NE(absent, powerUnit.address());
 }
 
 TEST(Fixtures, SmallSystemLoads) {

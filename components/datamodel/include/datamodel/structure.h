@@ -65,6 +65,8 @@ class TMsStructure {
   TStructureItem* Add();
   // Appends a new field and moves it to index, clamped to the fields.
   TStructureItem* Insert(int index);
+  // Removes the field at index; nothing when index is out of range.
+  void Delete(int index);
   int Count() const { return static_cast<int>(FItems.size()); }
   // None when index is out of range.
   TStructureItem* GetItem(int index) const;

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Draws the program's own pictures (splash, logo, icons) as PNG files.
+
+The pictures are simple shapes computed pixel by pixel, so that they need no
+drawing program; the PNG files are kept in the repository and this script
+remakes them after a change.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def png(path, width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(bytes(pixel(x, y)))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                  + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def mix(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(int(round(p + (q - p) * t)) for p, q in zip(a, b))
+
+
+DEEP = (0, 64, 128)
+SEA = (40, 140, 200)
+SAND = (230, 205, 150)
+CORAL = (240, 110, 90)
+WHITE = (255, 255, 255)
+
+
+def sea_scene(x, y, width, height):
+    """Water darkening with depth, a wave line, sand and a coral fan."""
+    wave = height * 0.18 + math.sin(x / width * 6 * math.pi) * height * 0.03
+    if y < wave:
+        return mix((170, 215, 245), SEA, y / max(wave, 1)) + (255,)
+    floor = height * 0.82 + math.sin(x / width * 3 * math.pi) * height * 0.03
+    if y > floor:
+        return SAND + (255,)
+    colour = mix(SEA, DEEP, (y - wave) / (floor - wave))
+    # A coral fan: branches radiating from a foot on the sand.
+    fx, fy = width * 0.78, floor
+    dx, dy = x - fx, fy - y
+    radius = math.hypot(dx, dy)
+    if dy > 0 and radius < height * 0.45:
+        angle = math.atan2(dy, dx)
+        if abs(math.sin(angle * 9)) < 0.18 + 0.1 * (1 - radius / (height * 0.45)):
+            colour = CORAL
+    # Bubbles.
+    for bx, by, br in ((0.2, 0.5, 0.04), (0.25, 0.38, 0.025), (0.22, 0.3, 0.018)):
+        if abs(math.hypot(x - bx * width, y - by * height) - br * height) < 1.2:
+            colour = WHITE
+    return colour + (255,)
+
+
+def fish(x, y, size, colour):
+    """A fish facing right inside a square of size."""
+    cx, cy = size * 0.45, size * 0.5
+    body = ((x - cx) / (size * 0.32)) ** 2 + ((y - cy) / (size * 0.2)) ** 2 <= 1
+    tail = x < size * 0.18 and abs(y - cy) < (size * 0.18 - x) * 1.1 and x > size * 0.02
+    eye = math.hypot(x - size * 0.62, y - size * 0.44) < size * 0.05
+    if eye:
+        return (0, 0, 0, 255)
+    if body or tail:
+        return colour + (255,)
+    return (0, 0, 0, 0)
+
+
+def icon(kind):
+    size = 32
+
+    def pixel(x, y):
+        inside = 3 <= x < 29 and 3 <= y < 29
+        if kind == "open":  # a folder
+            if 5 <= x < 27 and 10 <= y < 26 or 5 <= x < 14 and 7 <= y < 10:
+                return (235, 190, 70, 255)
+        elif kind == "save":  # a disk
+            if inside and 5 <= x < 27 and 5 <= y < 27:
+                if 9 <= x < 23 and 5 <= y < 13:
+                    return (230, 230, 230, 255)
+                return (50, 90, 170, 255)
+        elif kind == "connect":  # two joined plugs
+            if 4 <= x < 28 and 14 <= y < 18 or 10 <= x < 22 and 9 <= y < 23:
+                return (40, 160, 60, 255)
+        elif kind == "disconnect":  # two parted plugs
+            if (4 <= x < 12 or 20 <= x < 28) and 14 <= y < 18 or \
+                    (8 <= x < 13 or 19 <= x < 24) and 9 <= y < 23:
+                return (200, 50, 40, 255)
+        elif kind == "view":  # a grid of states
+            if 4 <= x < 28 and 4 <= y < 28 and (x - 4) % 8 < 6 and (y - 4) % 8 < 6:
+                return (40, 140, 200, 255) if (x // 8 + y // 8) % 2 else (40, 160, 60, 255)
+        elif kind == "graph":  # a curve over axes
+            if x == 4 and 4 <= y < 28 or y == 27 and 4 <= x < 28:
+                return (60, 60, 60, 255)
+            if 5 <= x < 28 and abs(y - (16 - 8 * math.sin((x - 5) / 23 * 2 * math.pi))) < 1.3:
+                return (200, 50, 40, 255)
+        elif kind == "exit":  # a door and an arrow
+            if 6 <= x < 18 and 4 <= y < 28 and not (8 <= x < 16 and 6 <= y < 28):
+                return (120, 80, 40, 255)
+            if 14 <= x < 28 and 15 <= y < 17 or 23 <= x < 28 and abs(y - 16) < (28 - x) - 0:
+                return (200, 50, 40, 255)
+        elif kind == "app":
+            return fish(x, y, size, (240, 150, 40)) if fish(x, y, size, (0, 0, 0))[3] else \
+                mix(SEA, DEEP, y / size) + (255,)
+        return (0, 0, 0, 0)
+
+    return pixel
+
+
+def logo(x, y):
+    """A wave band with three fish, 157 x 32."""
+    for offset, colour in ((8, (240, 150, 40)), (58, (240, 110, 90)), (108, (250, 210, 60))):
+        if offset <= x < offset + 32:
+            f = fish(x - offset, y, 32, colour)
+            if f[3]:
+                return f
+    if abs(y - (26 + 3 * math.sin(x / 157 * 4 * math.pi))) < 2:
+        return SEA + (255,)
+    return (0, 0, 0, 0)
+
+
+def main(folder):
+    png(os.path.join(folder, "splash.png"), 420, 260, lambda x, y: sea_scene(x, y, 420, 260))
+    png(os.path.join(folder, "logo.png"), 157, 32, logo)
+    for kind in ("app", "open", "save", "connect", "disconnect", "view", "graph", "exit"):
+        png(os.path.join(folder, f"{kind}.png"), 32, 32, icon(kind))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else
+         os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "main", "pictures"))

@@ -1,0 +1,461 @@
+#include "form_main.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStatusTipEvent>
+#include <QWheelEvent>
+
+#include "agenda_page.h"
+#include "controllersettings_page.h"
+#include "design_texts.h"
+#include "dimmerlights_page.h"
+#include "dimmerpumps_page.h"
+#include "disconnected_page.h"
+#include "dosingpumps_page.h"
+#include "ethernet_page.h"
+#include "form_about.h"
+#include "form_splash.h"
+#include "frame_captions.h"
+#include "functionkeys_page.h"
+#include "hour_glass.h"
+#include "livestatus_page.h"
+#include "navigation_table.h"
+#include "olddimmerlights_page.h"
+#include "powerunits_page.h"
+#include "sensorgraph_page.h"
+#include "sensors_page.h"
+#include "sequences_page.h"
+#include "sms_page.h"
+#include "startup_gate.h"
+#include "xyprograms_page.h"
+
+namespace reefdesk {
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+// The commands of the window: name, enabled in the design form, check style.
+struct TActionSpec {
+  const char* name;
+  bool enabled;
+  bool checkable = false;
+};
+
+constexpr TActionSpec kFrameActions[] = {
+    {"ActionCarica", false},
+    {"ActionSalva", false},
+    {"ActionSalvaConNome", false},
+    {"ActionAggiornaOnLine", true},
+    {"ActionWebServer", false},
+    {"ActionProgramma", false},
+    {"ActionProgrammaLingue", false},
+    {"ActionAggiornaSistema", false},
+    {"ActionEsci", false},
+    {"ActionSettingPort", true},
+    {"ActionSettingInternet", true},
+    {"ActionSettingImage", true},
+    {"ActionInfoSistema", false},
+    {"ActionHelpOnline", true},
+    {"ActionConnetti", false},
+    {"ActionDisconnetti", false},
+    {"ActionGrafico", false, true},
+    {"ActionVisualizzazione", false, true},
+    {"ActionAzioni", true},
+    {"MenuAbout", false},
+};
+
+// The page area of the design, which the scroll box scrolls when the window
+// is smaller.
+constexpr QSize kDesignPageArea{660, 480};
+
+}  // namespace
+
+TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget* parent)
+    : QMainWindow(parent),
+      FModule(module),
+      FClock(clock),
+      FPcSettings(*module.KryRegistryData, *module.Translator, module.Ui()) {
+  setObjectName(QStringLiteral("FormMain"));
+  CreateActions();
+  CreateMenus();
+  FFrame = new QWidget(this);
+  auto* frameLayout = new QHBoxLayout(FFrame);
+  frameLayout->setContentsMargins(0, 0, 0, 0);
+  frameLayout->setSpacing(0);
+  FScrollBox2 = new QScrollArea(FFrame);
+  FScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+  FScrollBox2->setWidgetResizable(true);
+  FPageControl = new QStackedWidget;
+  FPageControl->setObjectName(QStringLiteral("PageControl"));
+  FPageControl->setMinimumSize(kDesignPageArea);
+  FScrollBox2->setWidget(FPageControl);
+  frameLayout->addWidget(FScrollBox2, 1);
+  setCentralWidget(FFrame);
+  CreatePages();
+  CreateDialogs();
+  ConnectPcSettings();
+  FStatusBar = new TStatusPanels(this);
+  setStatusBar(FStatusBar);
+  FTimerMain.setObjectName(QStringLiteral("TimerMain"));
+  FTimerMain.setInterval(500);
+  connect(&FTimerMain, &QTimer::timeout, this, &TFormMain::TimerMainTimer);
+}
+
+TFormMain::~TFormMain() {
+  qApp->removeEventFilter(this);
+  if (FormMain == this) FormMain = nullptr;
+  delete FormSplash;
+  FormSplash = nullptr;
+}
+
+void TFormMain::CreateActions() {
+  auto add = [this](const char* name, bool enabled, bool checkable) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    action->setCheckable(checkable);
+    FActions[action->objectName()] = action;
+    return action;
+  };
+  for (const TActionSpec& spec : kFrameActions) add(spec.name, spec.enabled, spec.checkable);
+  Action(QStringLiteral("ActionWebServer")).setVisible(false);
+  Action(QStringLiteral("ActionConnetti")).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  Action(QStringLiteral("ActionDisconnetti")).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  Action(QStringLiteral("ActionHelpOnline")).setShortcut(QKeySequence(Qt::Key_F1));
+  connect(&Action(QStringLiteral("ActionEsci")), &QAction::triggered, this, &QWidget::close);
+  connect(&Action(QStringLiteral("ActionAzioni")), &QAction::triggered, this,
+          &TFormMain::ActionAzioniExecute);
+  for (const TNavigationEntry& entry : NavigationTable()) {
+    if (!entry.page) continue;
+    QAction* action = FActions.count(QString::fromLatin1(entry.action))
+                          ? FActions[QString::fromLatin1(entry.action)]
+                          : add(entry.action, false, false);
+    connect(action, &QAction::triggered, this, [this, action] { PageCommandExecute(*action); });
+  }
+}
+
+void TFormMain::CreateMenus() {
+  QMenuBar& bar = *menuBar();
+  bar.setObjectName(QStringLiteral("MainMenu"));
+  auto menu = [this](QWidget* parent, const char* name) {
+    auto* created = new QMenu(parent);
+    created->setObjectName(QString::fromLatin1(name));
+    return created;
+  };
+  auto actions = [this](QMenu& into, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      if (*name == '-')
+        into.addSeparator();
+      else
+        into.addAction(&Action(QString::fromLatin1(name)));
+    }
+  };
+  QMenu* file = menu(this, "MenuFile");
+  actions(*file, {"ActionCarica", "ActionSalva", "ActionSalvaConNome", "-", "ActionAggiornaOnLine",
+                  "ActionWebServer"});
+  QMenu* update = menu(file, "MenuAggiornaController");
+  actions(*update, {"ActionProgramma", "ActionProgrammaLingue", "ActionAggiornaSistema"});
+  file->addMenu(update);
+  actions(*file, {"-", "ActionEsci"});
+  QMenu* settings = menu(this, "MenuImpostazioni");
+  actions(*settings, {"ActionSettingPort", "ActionSettingInternet", "ActionSettingImage", "-"});
+  FMenuLingua = menu(settings, "MenuLingua");
+  settings->addMenu(FMenuLingua);
+  FLanguageItems = new QActionGroup(FMenuLingua);
+  FLanguageItems->setExclusive(true);
+  QMenu* help = menu(this, "MenuAiuto");
+  actions(*help, {"ActionHelpOnline", "ActionInfoSistema", "-", "MenuAbout"});
+  for (QMenu* top : {file, settings, help}) bar.addMenu(top);
+}
+
+template <typename TPageClass>
+TPageClass* TFormMain::AddPage() {
+  auto* page = new TPageClass(FPageControl);
+  FPageControl->addWidget(page);
+  return page;
+}
+
+void TFormMain::CreatePages() {
+  FTabDisconnesso = AddPage<TDisconnectedPage>();
+  FTabImpostazioni = AddPage<TControllerSettingsPage>();
+  FTabPowerUnit = AddPage<TPowerUnitPage>();
+  FTabAgenda = AddPage<TAgendaPage>();
+  FTabPompe = AddPage<TDosingPumpPage>();
+  FTabSensori = AddPage<TSensorPage>();
+  FTabGrafico = AddPage<TSensorGraphPage>();
+  FTabData = AddPage<TLiveStatusPage>();
+  FTabTastiFunzione = AddPage<TFunctionKeyPage>();
+  FTabEthernet = AddPage<TEthernetPage>();
+  FTabProgrammiXY = AddPage<TXYProgramPage>();
+  FTabSMS = AddPage<TSmsPage>();
+  FTabSequenze = AddPage<TSequencePage>();
+  FTabDimmerLuce = AddPage<TDimmerLightPage>();
+  FTabDimmerPompe = AddPage<TDimmerPumpPage>();
+  FTabDimmerLuceOld = AddPage<TOldDimmerLightPage>();
+}
+
+void TFormMain::CreateDialogs() {
+  for (const char* name : {"OpenDialogConf", "SaveDialogConf", "OpenDialogFirmware",
+                           "OpenDialogLingue", "OpenPictureDialog", "SaveDialogDati"}) {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+  }
+  findChild<QFileDialog*>(QStringLiteral("SaveDialogConf"))->setAcceptMode(QFileDialog::AcceptSave);
+  findChild<QFileDialog*>(QStringLiteral("SaveDialogConf"))
+      ->setDefaultSuffix(QStringLiteral("rdc"));
+  findChild<QFileDialog*>(QStringLiteral("SaveDialogDati"))->setAcceptMode(QFileDialog::AcceptSave);
+  auto* picture = findChild<QFileDialog*>(QStringLiteral("OpenPictureDialog"));
+  picture->setFileMode(QFileDialog::ExistingFile);
+  picture->setOption(QFileDialog::ReadOnly);
+}
+
+void TFormMain::ConnectPcSettings() {
+  auto on = [this](const char* name, auto handler) {
+    connect(&Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+  };
+  on("ActionSettingPort", [this] { FPcSettings.ActionSettingPortExecute(); });
+  on("ActionSettingInternet", [this] { FPcSettings.ActionSettingInternetExecute(); });
+  on("ActionSettingImage", [this] {
+    FPcSettings.ActionSettingImageExecute(
+        *findChild<QFileDialog*>(QStringLiteral("OpenPictureDialog")), FTabDisconnesso->ImageBk());
+  });
+  on("ActionAggiornaOnLine", [this] { FPcSettings.ActionAggiornaOnLineExecute(); });
+  on("ActionHelpOnline", [this] { FPcSettings.ActionHelpOnlineExecute(); });
+  on("MenuAbout", [this] { MenuAboutClick(); });
+}
+
+void TFormMain::MenuAboutClick() {
+  TFormAbout about(*FModule.KryMsConnection, TCaptionTexts(FModule.Translator.get()),
+                   BuildFileVersion(), this);
+  FModule.Ui().RunModal(about);
+}
+
+void TFormMain::RunConstructorSteps() {
+  // The program's icon.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app.png")));
+  // The splash shows at once and fades in while the loop runs.
+  FormSplash = new TFormSplash;
+  FormSplash->ShowFading();
+  FStart = FClock.NowMs();
+  FStartupGate =
+      std::make_unique<TStartupGate>(FClock, FStart, kSplashMs, [this] { AppIdleStartup(); });
+  SetScreenCursor(Qt::BusyCursor);
+  ApplyScaleRule();
+  // The document folders.
+  FFolders =
+      MakeDocumentFolders(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  for (const auto& [name, folder] : {std::pair{"OpenDialogConf", FFolders.configurations},
+                                     std::pair{"SaveDialogConf", FFolders.configurations},
+                                     std::pair{"OpenDialogFirmware", FFolders.firmware},
+                                     std::pair{"OpenDialogLingue", FFolders.languages},
+                                     std::pair{"OpenPictureDialog", FFolders.photoGallery}})
+    findChild<QFileDialog*>(QString::fromLatin1(name))->setDirectory(folder);
+  FPageControl->setCurrentWidget(FTabDisconnesso);
+  FTabData->PageGridDispositivi().setCurrentIndex(0);
+  FConnection = clRed;
+  FStatusBar->ConnectionPanel().SetColor(FConnection);
+  // Page codes.
+  for (const TNavigationEntry& entry : NavigationTable())
+    if (entry.page && entry.pageCode != kPageLiveStatus && entry.pageCode != kPageSensorGraph)
+      Action(QString::fromLatin1(entry.action)).setData(entry.pageCode);
+  FTabDimmerLuce->SetupLightChart(0);
+  // The window as designed, then the stored language.
+  WriteCaptions(TCaptionTexts(nullptr));
+  CreateLanguageMenu();
+  FPcSettings.LoadBackgroundImage(FTabDisconnesso->ImageBk());
+  FTimerMain.start();
+  qApp->installEventFilter(this);
+}
+
+void TFormMain::ApplyScaleRule() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const auto scale = screen ? ScaleRule(screen->size(), kDesignFormSize) : std::nullopt;
+  if (!scale) {
+    resize(kDesignClientSize);
+    return;
+  }
+  Rescale(*scale);
+  setGeometry(screen->availableGeometry());
+  setWindowState(Qt::WindowMaximized);
+  FScrollBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TFormMain::Rescale(const TScale& scale) {
+  FPageControl->setMinimumSize(scale.Apply(kDesignPageArea.width()),
+                               scale.Apply(kDesignPageArea.height()));
+  FStatusBar->Rescale(scale);
+  for (int i = 0; i < FPageControl->count(); ++i)
+    static_cast<TPage*>(FPageControl->widget(i))->ScaleGrids(scale);
+}
+
+void TFormMain::CreateLanguageMenu() {
+  const TTranslator& translator = *FModule.Translator;
+  for (int language = 0; language < translator.MaxLanguages(); ++language) {
+    QString name = translator.GetFirstString(language);
+    // Without its name (no library) the item keeps the design's.
+    if (name.isEmpty()) name = DesignText(0);
+    auto* item = new QAction(name, FMenuLingua);
+    item->setObjectName(QStringLiteral("MenuLingua") + QString::number(language));
+    item->setCheckable(true);
+    item->setData(language);
+    FLanguageItems->addAction(item);
+    FMenuLingua->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { MenuLinguaItemClick(*item); });
+  }
+  const int stored = FModule.KryRegistryData->GetIntData(QStringLiteral("Language"));
+  if (stored >= 0 && stored < translator.MaxLanguages())
+    MenuLinguaItemClick(*FLanguageItems->actions().at(stored));
+}
+
+void TFormMain::AppIdleStartup() {
+  delete FormSplash;
+  FormSplash = nullptr;
+  for (const char* name : {"ActionConnetti", "ActionProgramma", "ActionEsci", "MenuAbout"})
+    Action(QString::fromLatin1(name)).setEnabled(true);
+  SetDefaultScreenCursor();
+  DrawToolbarLogo();
+}
+
+bool TFormMain::StartupDone() const { return FStartupGate && FStartupGate->Done(); }
+
+void TFormMain::MenuLinguaItemClick(QAction& item) {
+  const int language = item.data().toInt();
+  TTranslator& translator = *FModule.Translator;
+  if (language < 0 || language >= translator.MaxLanguages()) return;
+  const THourGlass hourGlass;
+  translator.SetLinguaCorrente(language);
+  FModule.KryRegistryData->SetIntData(QStringLiteral("Language"), language);
+  item.setChecked(true);
+  TranslateCaptions();
+}
+
+void TFormMain::TranslateCaptions() { WriteCaptions(TCaptionTexts(FModule.Translator.get())); }
+
+std::vector<std::pair<QObject*, const TCaptionTable*>> TFormMain::CaptionSections() {
+  std::vector<std::pair<QObject*, const TCaptionTable*>> sections = {{this, &FrameCaptions()},
+                                                                     {this, &PageActionCaptions()}};
+  for (TPage* page : std::initializer_list<TPage*>{
+           FTabImpostazioni, FTabPowerUnit, FTabAgenda, FTabSensori, FTabTastiFunzione, FTabPompe,
+           FTabGrafico, FTabData, FTabEthernet, FTabProgrammiXY, FTabDimmerPompe, FTabSMS,
+           FTabSequenze, FTabDimmerLuce})
+    sections.emplace_back(page, &page->Captions());
+  return sections;
+}
+
+void TFormMain::WriteCaptions(const TCaptionTexts& texts) {
+  QApplication::setApplicationName(QString::fromLatin1(kTitle));
+  setWindowTitle(QString::fromLatin1(kTitle));
+  for (const auto& [root, table] : CaptionSections()) {
+    const QStringList missing = ApplyCaptions(*root, *table, texts, FCached);
+    if (!missing.isEmpty())
+      qWarning("Captions without their object: %s", qPrintable(missing.join(QLatin1String(", "))));
+  }
+  FStatusBar->SetPanelText(1,
+                           FCached[FModule.IsConnected() ? kCachedConnected : kCachedDisconnected]);
+  const TMsDevice& master = *FModule.Master;
+  if (master.GetDataRead()) {
+    if (const krymsbus::TDeviceProperties* properties = master.GetDeviceInstance(0))
+      FStatusBar->SetPanelText(3, FCached[kCachedVersionLabel] + QStringLiteral(": ") +
+                                      QString::number(properties->VersionMajor) + QLatin1Char('.') +
+                                      QString::number(properties->VersionMinor));
+  }
+  FStatusBar->update();
+  FPageControl->setCurrentWidget(FTabDisconnesso);
+  SelectNavigationPage(kPageNone);
+  Action(QStringLiteral("ActionVisualizzazione")).setChecked(false);
+  Action(QStringLiteral("ActionGrafico")).setChecked(false);
+}
+
+void TFormMain::PageCommandExecute(QAction& action) {
+  const TNavigationEntry* entry =
+      FindNavigation(action.data().isValid() ? action.data().toInt() : -2);
+  if (!entry) {
+    // The live status and graph commands carry no tag: their code is fixed.
+    for (const TNavigationEntry& fixed : NavigationTable())
+      if (action.objectName() == QLatin1String(fixed.action)) entry = &fixed;
+  }
+  if (!entry || !entry->page) return;
+  auto* page = FPageControl->findChild<TPage*>(QString::fromLatin1(entry->page));
+  FPageControl->setCurrentWidget(page);
+  if (page == FTabPowerUnit)
+    FTabPowerUnit->PageControlUP().setCurrentWidget(&FTabPowerUnit->TabUP());
+  SelectNavigationPage(entry->pageCode);
+}
+
+void TFormMain::ActionAzioniExecute() { SelectNavigationPage(kPageNoChange); }
+
+bool TFormMain::FormMouseWheel(int wheelDelta) {
+  QScrollBar& bar = *FScrollBox2->verticalScrollBar();
+  if (bar.isVisible()) {
+    // The range of the content, a 25th of it per turn.
+    const int step = (bar.maximum() - bar.minimum() + bar.pageStep()) / 25;
+    bar.setValue(bar.value() + (wheelDelta <= 0 ? step : -step));
+    return true;
+  }
+  if (FTabDimmerLuce->LightChartsVisible()) {
+    TChartEx* chart =
+        FTabDimmerLuce->FindLightChart(FModule.FDimmerLightIndex, FModule.FDimmerLightChannel);
+    if (chart) return FTabDimmerLuce->ChartProgNeonMouseWheel(chart, wheelDelta);
+  }
+  return false;
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this)
+      return FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFormMain::event(QEvent* event) {
+  // The long hint of what the mouse points at goes to panel 0.
+  if (event->type() == QEvent::StatusTip) {
+    FStatusBar->SetPanelText(0, static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+bool TFormMain::ConfirmDisconnect() {
+  if (!FModule.IsConnected()) return true;
+  return FModule.Ui().ShowMessage(UiText(*FModule.Translator, 505), QString::fromLatin1(kTitle),
+                                  TMessageIcon::Question,
+                                  TMessageButtons::YesNo) == TMessageResult::Yes;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) { FormClose(*event); }
+
+void TFormMain::FormClose(QCloseEvent& event) {
+  if (!ConfirmDisconnect()) {
+    event.ignore();
+    return;
+  }
+  if (FModule.IsConnected()) {
+    FModule.SetRefreshMode(0);
+    FModule.Disconnect();
+  }
+  FTimerMain.stop();
+  event.accept();
+}
+
+void TFormMain::TimerMainTimer() {
+  if (FLogoRedrawPending) {
+    FLogoRedrawPending = false;
+    DrawToolbarLogo();
+  }
+}
+
+QAction& TFormMain::Action(const QString& name) const { return *FActions.at(name); }
+
+}  // namespace reefdesk

@@ -1,0 +1,202 @@
+// TFormMain: the main window's frame, the abstract base of TFormMainKtr. It
+// keeps what the window makes central: the page stack in its scroll box, the
+// commands and their menus, the status bar, the main timer, the caption pass
+// as an ordered loop over its sections, the language menu, the wheel and the
+// close. The pages' controls and handlers live in the pages (ui/pages).
+//
+// Construction is in two steps: the constructor builds the frame's widgets,
+// the derived window adds its own (navigation column, toolbar) and then runs
+// RunConstructorSteps(), so that the first caption pass, which highlights the
+// navigation through the virtual SelectNavigationPage, finds the whole window
+// built.
+#pragma once
+
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "apply_captions.h"
+#include "design_colors.h"
+#include "document_folders.h"
+#include "hydro_data_module.h"
+#include "page.h"
+#include "pc_settings.h"
+#include "scale_rule.h"
+#include "status_panels.h"
+#include "tick_clock.h"
+
+class QActionGroup;
+
+namespace reefdesk {
+
+class TAgendaPage;
+class TControllerSettingsPage;
+class TDimmerLightPage;
+class TDimmerPumpPage;
+class TDisconnectedPage;
+class TDosingPumpPage;
+class TEthernetPage;
+class TFunctionKeyPage;
+class TLiveStatusPage;
+class TOldDimmerLightPage;
+class TPowerUnitPage;
+class TSensorGraphPage;
+class TSensorPage;
+class TSequencePage;
+class TSmsPage;
+class TStartupGate;
+class TXYProgramPage;
+
+class TFormMain : public QMainWindow {
+ public:
+  // The title of the application and the window, the same in every language.
+  static constexpr const char* kTitle = "Solvanta System Controller";
+  // The window's designed outer size, which the scale rule compares with the
+  // screen, and its designed client area.
+  static constexpr QSize kDesignFormSize{800, 600};
+  static constexpr QSize kDesignClientSize{803, 574};
+  // The splash shows at least this long after the start tick.
+  static constexpr std::uint64_t kSplashMs = 3000;
+
+  ~TFormMain() override;
+
+  // ---- Virtual operations of the window ----------------------------------
+  // Start-up completion at the first idle moment kSplashMs after the start
+  // tick: the splash goes, connect, update, exit and About become available.
+  virtual void AppIdleStartup();
+  // Highlights the navigation control of a page code.
+  virtual void SelectNavigationPage(int pageCode) = 0;
+  // The navigation control of a page code; none for codes without one.
+  virtual QWidget* GetNavigationControl(int pageCode) = 0;
+
+  // ---- Captions -----------------------------------------------------------
+  // Writes every caption in the current language, then returns to the blank
+  // page with no navigation control highlighted.
+  void TranslateCaptions();
+  // A language item was chosen: selects the language, stores it, checks the
+  // item and translates. An item outside the languages is ignored.
+  void MenuLinguaItemClick(QAction& item);
+  // The sections of the caption pass in their order: each object with the
+  // table written to it.
+  std::vector<std::pair<QObject*, const TCaptionTable*>> CaptionSections();
+  const TCachedTexts& FCachedTexts() const { return FCached; }
+
+  // ---- Navigation ---------------------------------------------------------
+  // A page command: shows its sheet, then highlights its page code (the
+  // command's tag).
+  void PageCommandExecute(QAction& action);
+  // The command with page code 1011: highlights nothing, the page stays.
+  void ActionAzioniExecute();
+  // The mouse wheel over the window, before the control under the mouse:
+  // scrolls the page stack by a 25th of its range while it has a vertical
+  // scroll bar, else zooms the selected light chart when the charts are on
+  // screen. True when it took the turn.
+  bool FormMouseWheel(int wheelDelta);
+
+  // ---- Help ---------------------------------------------------------------
+  // The About box, modal.
+  void MenuAboutClick();
+
+  // ---- Closing ------------------------------------------------------------
+  // Whether the window may let go of the system: asks only while connected.
+  bool ConfirmDisconnect();
+
+  // ---- Parts of the window ------------------------------------------------
+  QAction& Action(const QString& name) const;
+  QMenu& MenuLingua() const { return *FMenuLingua; }
+  QScrollArea& ScrollBox2() const { return *FScrollBox2; }
+  QStackedWidget& PageControl() const { return *FPageControl; }
+  TStatusPanels& StatusBar() const { return *FStatusBar; }
+  QTimer& TimerMain() { return FTimerMain; }
+  TDisconnectedPage& TabDisconnesso() const { return *FTabDisconnesso; }
+  TDimmerLightPage& TabDimmerLuce() const { return *FTabDimmerLuce; }
+  TColor FConnectionColor() const { return FConnection; }
+  std::uint64_t FStartTick() const { return FStart; }
+  const TDocumentFolders& DocumentFolders() const { return FFolders; }
+  // The window has finished starting up.
+  bool StartupDone() const;
+
+ protected:
+  TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget* parent = nullptr);
+
+  // The designed constructor's steps, once both levels of the window exist.
+  void RunConstructorSteps();
+  // Where the derived window puts its navigation column, left of the pages.
+  QWidget& Frame() const { return *FFrame; }
+  // Scales the window's fixed metrics for a screen other than the design's.
+  virtual void Rescale(const TScale& scale);
+  // Draws the logo of the toolbar.
+  virtual void DrawToolbarLogo() = 0;
+
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+  THydroDataModule& FModule;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreatePages();
+  void CreateDialogs();
+  void ConnectPcSettings();
+  void ApplyScaleRule();
+  void CreateLanguageMenu();
+  // The caption pass with texts; the design texts make the window as
+  // designed before its first translation.
+  void WriteCaptions(const TCaptionTexts& texts);
+  void TimerMainTimer();
+  void FormClose(QCloseEvent& event);
+  template <typename TPageClass>
+  TPageClass* AddPage();
+
+  const TTickClock& FClock;
+  TPcSettings FPcSettings;
+  std::map<QString, QAction*> FActions;
+  QMenu* FMenuLingua = nullptr;
+  QActionGroup* FLanguageItems = nullptr;
+  QWidget* FFrame = nullptr;
+  QScrollArea* FScrollBox2 = nullptr;
+  QStackedWidget* FPageControl = nullptr;
+  TStatusPanels* FStatusBar = nullptr;
+  QTimer FTimerMain;
+  std::unique_ptr<TStartupGate> FStartupGate;
+  TDocumentFolders FFolders;
+
+  // The pages, in the order of the stack.
+  TDisconnectedPage* FTabDisconnesso = nullptr;
+  TControllerSettingsPage* FTabImpostazioni = nullptr;
+  TPowerUnitPage* FTabPowerUnit = nullptr;
+  TAgendaPage* FTabAgenda = nullptr;
+  TDosingPumpPage* FTabPompe = nullptr;
+  TSensorPage* FTabSensori = nullptr;
+  TSensorGraphPage* FTabGrafico = nullptr;
+  TLiveStatusPage* FTabData = nullptr;
+  TFunctionKeyPage* FTabTastiFunzione = nullptr;
+  TEthernetPage* FTabEthernet = nullptr;
+  TXYProgramPage* FTabProgrammiXY = nullptr;
+  TSmsPage* FTabSMS = nullptr;
+  TSequencePage* FTabSequenze = nullptr;
+  TDimmerLightPage* FTabDimmerLuce = nullptr;
+  TDimmerPumpPage* FTabDimmerPompe = nullptr;
+  TOldDimmerLightPage* FTabDimmerLuceOld = nullptr;
+
+  // Run-time state.
+  TCachedTexts FCached;
+  TColor FConnection = clRed;
+  std::uint64_t FStart = 0;
+  bool FLogoRedrawPending = false;
+};
+
+// The main window once built; none before and after.
+extern TFormMain* FormMain;
+
+}  // namespace reefdesk

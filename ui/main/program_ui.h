@@ -1,0 +1,16 @@
+// The program's way to the user: message boxes and modal dialogs on the
+// screen, owned by the window that is active.
+#pragma once
+
+#include "ui_service.h"
+
+namespace reefdesk {
+
+class TProgramUi final : public TUiService {
+ public:
+  TMessageResult ShowMessage(const QString& text, const QString& caption, TMessageIcon icon,
+                             TMessageButtons buttons = TMessageButtons::Ok) override;
+  int RunModal(QDialog& dialog) override;
+};
+
+}  // namespace reefdesk

@@ -1,0 +1,7 @@
+#include "agenda_page.h"
+
+namespace reefdesk {
+
+TAgendaPage::TAgendaPage(QWidget* parent) : TPage(QStringLiteral("TabAgenda"), parent) {}
+
+}  // namespace reefdesk

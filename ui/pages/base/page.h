@@ -1,0 +1,53 @@
+// The common base of the main window's pages. A page is one sheet of the
+// window's page stack: it creates its controls and the containers the window
+// reaches, keeps its handlers, and brings its section of the caption pass and
+// the rules that scale its grids.
+#pragma once
+
+#include <QStackedWidget>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "apply_captions.h"
+#include "scale_rule.h"
+
+namespace reefdesk {
+
+class TPage : public QWidget {
+ public:
+  // objectName is the sheet's design name, such as "TabImpostazioni".
+  explicit TPage(const QString& objectName, QWidget* parent = nullptr);
+
+  // The page's section of the caption pass, in the order it is written.
+  const TCaptionTable& Captions() const { return FCaptions; }
+  // Writes the section; the names of rows whose object is missing.
+  QStringList TranslateSection(const TCaptionTexts& texts, TCachedTexts& cached);
+
+  // Scales the page's grids by their rules.
+  void ScaleGrids(const TScale& scale);
+
+ protected:
+  void SetCaptions(TCaptionTable captions) { FCaptions = std::move(captions); }
+  // A grid of the page that scales with the window.
+  void AddScaledGrid(QTableView& grid, TGridFit fit);
+
+  // An inner page control that fills the page, its tabs hidden.
+  QStackedWidget* AddInnerPageControl(const char* name);
+  // A sheet of an inner page control.
+  QWidget* AddSheet(QStackedWidget& pageControl, const char* name);
+  // A child container of the page with its design name.
+  template <typename T>
+  T* MakeNamed(const char* name, QWidget* parent) {
+    auto* child = new T(parent);
+    child->setObjectName(QString::fromLatin1(name));
+    return child;
+  }
+
+ private:
+  TCaptionTable FCaptions;
+  std::vector<std::function<void(const TScale&)>> FGridRules;
+};
+
+}  // namespace reefdesk
