@@ -1,11 +1,21 @@
 // The data module's controller clock: the pair of date-times it follows from
-// the PC clock, and the broadcast that gives it to every unit.
+// the PC clock, the broadcast that gives it to every unit, and the Ethernet
+// module's table of UTC offsets from the PC's time zone.
 #include "clock_message.h"
 #include "clock_pair.h"
 #include "hydro_data_module.h"
+#include "time_zone_table.h"
 #include "transition_date.h"
 
 namespace reefdesk {
+
+namespace {
+
+// Fields of a UtcTimeOffsetTable entry.
+constexpr int kOffsetField = 0;
+constexpr int kStartingTimeField = 1;
+
+}  // namespace
 
 void THydroDataModule::SetClockPair(const TClockPair& pair) {
   FControllerClockBase = pair.ControllerClockBase;
@@ -18,6 +28,12 @@ TDateTime THydroDataModule::GetControllerDate() {
 
 TDateTime THydroDataModule::GetControllerTime() {
   return TimeOfDay(ControllerClockAt(ClockPair(), FPcClock->Now()));
+}
+
+void THydroDataModule::SetControllerDate(TDateTime date) {
+  SetClockPair(WithControllerDate(ClockPair(), date, FPcClock->Now()));
+  SendDateTimeBroadcast(true);
+  WriteTimeZoneTable();
 }
 
 void THydroDataModule::SetControllerTime(TDateTime time) {
@@ -35,6 +51,24 @@ void THydroDataModule::SendDateTimeBroadcast(bool forced) {
   KryMsConnection->SetBroadCastMode(true);
   KryMsConnection->SendCommand(nullptr, commands::clockWrite(*setting));
   KryMsConnection->SetBroadCastMode(false);
+}
+
+void THydroDataModule::WriteTimeZoneTable() {
+  if (!HasEthernetModule() || !UtcTimeOffsetTable->GetDefined()) return;
+  const std::optional<TDateAndTime> today = FromDateTimeSerial(GetControllerDate());
+  if (!today) return;
+  const std::vector<TTimeZoneEntry> entries = BuildTimeZoneTable(
+      FPcClock->TimeZone(), today->Date, UtcTimeOffsetTable->GetDetectedDimensionX());
+  if (entries.empty()) return;
+  // The module's table starts with the same change: it is current.
+  if (UtcTimeOffsetTable->GetVectorField(0, kStartingTimeField) == entries[0].StartingTime) return;
+  UtcTimeOffsetTable->SetDelayedWrite(true);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const int entry = static_cast<int>(i);
+    UtcTimeOffsetTable->SetVectorField(entry, kOffsetField, entries[i].Offset);
+    UtcTimeOffsetTable->SetVectorField(entry, kStartingTimeField, entries[i].StartingTime);
+  }
+  UtcTimeOffsetTable->SetDelayedWrite(false);
 }
 
 TDateTime THydroDataModule::DeviceTimeToDateTime(int seconds, int day) {

@@ -140,12 +140,19 @@ class THydroDataModule {
   // following the PC clock from the last resync or setting.
   TDateTime GetControllerDate();
   TDateTime GetControllerTime();
+  // Sets the controller's date, keeping the time of day it shows now, sends
+  // it to every unit and brings the time-zone table up to date.
+  void SetControllerDate(TDateTime date);
   // Sets the controller's time of day, keeping the date it shows now, and
   // sends it to every unit.
   void SetControllerTime(TDateTime time);
   // Sends the controller clock now to every unit with one broadcast; forced
   // makes every unit take it.
   void SendDateTimeBroadcast(bool forced);
+  // Fills the Ethernet module's UtcTimeOffsetTable from the PC's time zone,
+  // from the controller's date on; nothing when there is no module or table,
+  // no change of offset ahead, or the table starts with the same change.
+  void WriteTimeZoneTable();
   // The date-time of a controller time stamp (seconds of the day, day number).
   TDateTime DeviceTimeToDateTime(int seconds, int day);
   // Midnight of the day a yearly rule names (weekday 0 Sunday to 6 Saturday;
