@@ -10,17 +10,17 @@ namespace {
 
 struct ItemNotFound {};
 
-// The item of that name in the unit, changed by `edit`.
-template <typename Edit>
-void changeItem(QJsonObject& unit, const std::string& name, Edit edit) {
+// The item of that name in the unit, its value given anew as `key`.
+void changeItem(QJsonObject& unit, const std::string& name, const char* key,
+                const QJsonValue& content) {
   QJsonArray items = unit.value(QLatin1String("items")).toArray();
   for (auto entry = items.begin(); entry != items.end(); ++entry) {
     QJsonObject item = entry->toObject();
     if (item.value(QLatin1String("name")).toString().toStdString() != name) continue;
-    for (const char* content : {"values", "text", "hex", "records"}) {
-      item.remove(QLatin1String(content));
+    for (const char* given : {"values", "text", "hex", "records"}) {
+      item.remove(QLatin1String(given));
     }
-    edit(item);
+    item.insert(QLatin1String(key), content);
     *entry = item;
     unit.insert(QLatin1String("items"), items);
     return;
@@ -42,74 +42,75 @@ FixturePatch& FixturePatch::change(std::uint8_t address, std::string what, UnitC
   return *this;
 }
 
+FixturePatch& FixturePatch::setUnitField(std::uint8_t address, const char* key,
+                                         const QJsonValue& value) {
+  return change(address, key, [key, value](QJsonObject& unit) {
+    unit.insert(QLatin1String(key), value);
+    return true;
+  });
+}
+
+FixturePatch& FixturePatch::setItemContent(std::uint8_t address, const std::string& item,
+                                           const char* key, const QJsonValue& content) {
+  return change(address, "item " + item, [item, key, content](QJsonObject& unit) {
+    changeItem(unit, item, key, content);
+    return true;
+  });
+}
+
 FixturePatch& FixturePatch::dropUnit(std::uint8_t address) {
   return change(address, "drop", [](QJsonObject&) { return false; });
 }
 
 FixturePatch& FixturePatch::setVersion(std::uint8_t address, std::uint8_t major,
                                        std::uint8_t minor) {
-  return change(address, "version", [=](QJsonObject& unit) {
-    unit.insert(QLatin1String("version"), QJsonArray{major, minor});
-    return true;
-  });
+  return setUnitField(address, "version", QJsonArray{major, minor});
 }
 
 FixturePatch& FixturePatch::setDeviceClass(std::uint8_t address, std::uint8_t deviceClass) {
-  return change(address, "deviceClass", [=](QJsonObject& unit) {
-    unit.insert(QLatin1String("deviceClass"), deviceClass);
-    return true;
-  });
+  return setUnitField(address, "deviceClass", deviceClass);
 }
 
 FixturePatch& FixturePatch::setDeviceId(std::uint8_t address, std::uint16_t deviceId) {
-  return change(address, "deviceId", [=](QJsonObject& unit) {
-    unit.insert(QLatin1String("deviceId"), deviceId);
-    return true;
-  });
+  return setUnitField(address, "deviceId", deviceId);
 }
 
 FixturePatch& FixturePatch::setBigEndian(std::uint8_t address, bool bigEndian) {
-  return change(address, "bigEndian", [=](QJsonObject& unit) {
-    unit.insert(QLatin1String("bigEndian"), bigEndian);
-    return true;
-  });
+  return setUnitField(address, "bigEndian", bigEndian);
 }
 
 FixturePatch& FixturePatch::setEcho(std::uint8_t address, bool echoes) {
-  return change(address, "echo", [=](QJsonObject& unit) {
-    unit.insert(QLatin1String("echo"), echoes);
-    return true;
-  });
+  return setUnitField(address, "echo", echoes);
 }
 
 FixturePatch& FixturePatch::setProgramVersions(
     std::uint8_t address, const std::vector<std::pair<std::uint8_t, std::uint8_t>>& records) {
   QJsonArray pairs;
   for (const auto& [minor, flags] : records) pairs.append(QJsonArray{minor, flags});
-  return change(address, "programVersions", [pairs](QJsonObject& unit) {
-    unit.insert(QLatin1String("programVersions"), pairs);
-    return true;
-  });
+  return setUnitField(address, "programVersions", pairs);
 }
 
 FixturePatch& FixturePatch::setItemValues(std::uint8_t address, const std::string& item,
                                           const std::vector<std::int64_t>& values) {
   QJsonArray array;
   for (const std::int64_t value : values) array.append(static_cast<qint64>(value));
-  return change(address, "item " + item, [item, array](QJsonObject& unit) {
-    changeItem(unit, item,
-               [&](QJsonObject& entry) { entry.insert(QLatin1String("values"), array); });
-    return true;
-  });
+  return setItemContent(address, item, "values", array);
 }
 
 FixturePatch& FixturePatch::setItemBytes(std::uint8_t address, const std::string& item,
                                          const std::vector<std::uint8_t>& bytes) {
-  const QString hex = hexText(bytes);
-  return change(address, "item " + item, [item, hex](QJsonObject& unit) {
-    changeItem(unit, item, [&](QJsonObject& entry) { entry.insert(QLatin1String("hex"), hex); });
-    return true;
-  });
+  return setItemContent(address, item, "hex", hexText(bytes));
+}
+
+FixturePatch& FixturePatch::setItemRecords(std::uint8_t address, const std::string& item,
+                                           const std::vector<std::vector<std::int64_t>>& records) {
+  QJsonArray rows;
+  for (const auto& record : records) {
+    QJsonArray fields;
+    for (const std::int64_t value : record) fields.append(static_cast<qint64>(value));
+    rows.append(fields);
+  }
+  return setItemContent(address, item, "records", rows);
 }
 
 FixtureResult FixturePatch::apply(const std::string& json) const {

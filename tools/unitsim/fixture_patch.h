@@ -14,6 +14,7 @@
 #include "fixture_loader.h"
 
 class QJsonObject;
+class QJsonValue;
 
 namespace unitsim {
 
@@ -34,6 +35,9 @@ class FixturePatch {
                               const std::vector<std::int64_t>& values);
   FixturePatch& setItemBytes(std::uint8_t address, const std::string& item,
                              const std::vector<std::uint8_t>& bytes);
+  // The records of a structured item, one list of field values per element.
+  FixturePatch& setItemRecords(std::uint8_t address, const std::string& item,
+                               const std::vector<std::vector<std::int64_t>>& records);
 
   // The fixture file with the changes; an error names a change that found no
   // unit or item to apply to.
@@ -43,6 +47,9 @@ class FixturePatch {
  private:
   using UnitChange = std::function<bool(QJsonObject& unit)>;
   FixturePatch& change(std::uint8_t address, std::string what, UnitChange unitChange);
+  FixturePatch& setUnitField(std::uint8_t address, const char* key, const QJsonValue& value);
+  FixturePatch& setItemContent(std::uint8_t address, const std::string& item, const char* key,
+                               const QJsonValue& content);
 
   struct Change {
     std::uint8_t address;

@@ -47,15 +47,17 @@ TEST(FixturePatch, VersionsOfControllersAndSmsModules) {
 }
 
 TEST(FixturePatch, IdentityRecordsAndValuesChangeOnlyTheUnitNamed) {
-  const FixtureResult loaded = FixturePatch()
-                                   .dropUnit(3)
-                                   .setDeviceClass(kController, 4)
-                                   .setDeviceId(kSmsModule, 0x5A5A)
-                                   .setProgramVersions(kController, {{1, 0x89}, {2, 0x09}})
-                                   .setItemValues(kController, "CurrentSequence", {0})
-                                   .setItemBytes(kController, "LanguageNames", {'A', 'B'})
-                                   .setEcho(18, false)
-                                   .load(kFullSystem);
+  const FixtureResult loaded =
+      FixturePatch()
+          .dropUnit(3)
+          .setDeviceClass(kController, 4)
+          .setDeviceId(kSmsModule, 0x5A5A)
+          .setProgramVersions(kController, {{1, 0x89}, {2, 0x09}})
+          .setItemValues(kController, "CurrentSequence", {0})
+          .setItemBytes(kController, "LanguageNames", {'A', 'B'})
+          .setEcho(18, false)
+          .setItemRecords(kController, "DefinizioneModuloSMS", {{0, 17, 0}})
+          .load(kFullSystem);
   ASSERT_TRUE(loaded.fixture) << loaded.error;
   EXPECT_EQ(loaded.fixture->units.size(), 12u);
   EXPECT_EQ(unitAt(*loaded.fixture, 3), nullptr);
@@ -63,6 +65,7 @@ TEST(FixturePatch, IdentityRecordsAndValuesChangeOnlyTheUnitNamed) {
   EXPECT_EQ(controller.identity.deviceClass, 4);
   EXPECT_EQ(controller.programVersions, (Bytes{1, 0x89, 2, 0x09}));
   EXPECT_EQ(itemNamed(controller, "CurrentSequence").value, Bytes{0});
+  EXPECT_EQ(itemNamed(controller, "DefinizioneModuloSMS").value, (Bytes{0, 17, 0}));
   // Raw bytes start the item; the rest stays zero.
   const Bytes& names = itemNamed(controller, "LanguageNames").value;
   EXPECT_EQ(names[0], 'A');
