@@ -35,13 +35,21 @@
 #include "definition_table.h"
 #include "event_binding.h"
 #include "ext_memory_handler.h"
+#include "mail_text_layout.h"
+#include "mail_texts_node.h"
 #include "main_window_sink.h"
+#include "network_probe.h"
 #include "pc_clock.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
+#include "sensor_kinds.h"
+#include "sms_image.h"
 #include "status_cache.h"
 #include "translator/translator.h"
 #include "ui_service.h"
+#include "update_progress_window.h"
+
+class QIODevice;
 
 namespace reefdesk {
 
@@ -237,11 +245,106 @@ class THydroDataModule {
   bool HasUnitsOf(const TMsDevice& device, const TDefinitionTable& table);
 
  public:
+  // ---- Times of day -------------------------------------------------------
+  // seconds: a time of day, 0..86399 (others are taken on the clock's face).
+  TDateTime SecondsToTime(int seconds);
+  int TimeToSeconds(TDateTime time);
+
+  // ---- Power-unit outputs: blackout programmes and function keys ----------
+  // The blackout operations write each changed field of ProgrammiBlackOut at
+  // once; a page opens a delayed write around them for one transfer.
+  void ReorderBlackoutProgram(int index);
+  void SwapBlackoutPrograms(int a, int b);
+  int FindBlackoutProgram(int unitEntry, int output);
+  void DeleteBlackoutProgram(int index);
+  // The output of the selected power unit is held off by a blackout
+  // programme (state code 50).
+  bool IsOutputInBlackout(int output);
+  // Seconds since the power came back, advanced by the poll's clock since the
+  // controller's counter was read.
+  unsigned GetBlackoutCounterSeconds();
+  // 0 none, 1 old layout (ShortCutTasti), 2 new layout (ShortCutTastiNEW).
+  int GetFunctionKeyLayout();
+  int GetFunctionKeyType(int key);
+  void SetFunctionKeyType(int key, std::uint8_t type);
+  int GetFunctionKeyTime(int key);
+  // Seconds beyond what the layout holds are stored as its largest time.
+  void SetFunctionKeyTime(int key, unsigned seconds);
+  int GetFunctionKeyMaxTime();
+  // After a firmware update that brought the new layout: copies the old
+  // words, still held from before, into the controller's new records.
+  void UpgradeFunctionKeys();
+
+  // ---- Sensor kinds and the current sensor -----------------------------
+  // Makes entry index of DefinizioneSensori the current sensor and applies
+  // its kind; an index outside the table changes nothing.
+  void SelectSensor(int index);
+  // Stores the current sensor's unit-of-measure code as its kind allows and
+  // selects the sensor again.
+  void SetSensorUnit(int code);
+  // The current kind lets the user choose the unit: 0, 4 and 6.
+  bool SensorKindHasUnitChoice();
+  // Applies the kind table; false for a kind above 8 (the neutral row).
+  bool SetupSensorKind(unsigned kind);
+  // Limit 0..7 of the current kind in user units (3 and 4 as stored).
+  double GetSensorLimit(int which);
+  // The current sensor's last polled value in user units; 0 without one.
+  double GetSelectedSensorValue();
+  QString GetDigitalStateText(int reading);
+  // DeltaMax of every output programme to 0, written at once.
+  void ResetOutputProgramDeltaMax();
+  // While a configuration file from a controller up to firmware 7.00 is
+  // written back: DeltaMax reset first, then the normal write.
+  void ProgrammiUsciteCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
+
+  // ---- Module memories: mail texts, external flash, SMS image ------------
+  // Where mail text `text` (0 to 8) lies in the Ethernet module's flash and
+  // how it is encoded; a length of 0 when the module has no such text.
+  memories::TMailTextLayout GetMailTextLayout(int text);
+  // Mail text `text` as the module holds it; nothing when the memory could
+  // not be read (told apart from an empty text). A text the module does not
+  // have reads as empty without touching the memory.
+  std::optional<QString> ReadMailText(int text);
+  // Stores mail text `text` (line ends made CR LF, cut to fit) and, once the
+  // whole text is written, caches it in FMailTexts as stored. False when
+  // nothing or not all of it was written; the cache then keeps its text.
+  bool WriteMailText(int text, const QString& value);
+  // Base64 of the bytes, as the modules store it.
+  QByteArray EncodeBase64Text(const QByteArray& bytes);
+  bool IsValidEmailAddress(QStringView address);
+  bool HasOnlyEmailCharacters(QStringView text);
+  // The PC's first IPv4 DNS server; false when none is known.
+  bool GetDnsServerAddress(QString& address);
+  bool IsInternetConnected();
+  // The PC's network as the two calls above see it; the system's own until
+  // replaced.
+  memories::TNetworkProbe& NetworkProbe();
+  void SetNetworkProbe(std::unique_ptr<memories::TNetworkProbe> probe);
+  // Zeros into external-memory pages firstPage .. endPage - 1 (page numbers
+  // that count the reserved pages); the memory handler's error code.
+  int EraseExtMemoryPages(int firstPage, int endPage);
+  // The stream byte by byte into the external memory from page firstPage,
+  // with the poll held off, the hour-glass and the main window's progress.
+  // The memory handler's error code: 0 done, 4 without a stream, 16 when the
+  // stream could not be read.
+  int WriteStreamToExtMemory(QIODevice* stream, TUpdateProgressWindow* window, int firstPage);
+  // The SMS module's image marker; whether it says valid.
+  memories::TSmsImageMarker GetSmsLanguageImageState();
+  bool SmsModuleHasLanguageImage();
+  // Writes the valid or not-valid marker; leaves the hour-glass for the
+  // caller to reset. Whether it was written.
+  bool MarkSmsLanguageImage(bool valid);
+  // The stream into the SMS module's image in 64-byte blocks, with the poll
+  // held off: 0 done, 4 without a stream, 6 a block was not written.
+  int WriteSmsLanguageImage(QIODevice* stream, TUpdateProgressWindow* window);
+
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
   std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
   std::unique_ptr<QStringList> FControllerLanguages;
-  std::array<QString, 9> FMailTexts;
+  // The mail texts as last read or written; nothing for a text that could
+  // not be read, so that it is never taken for an empty one.
+  memories::TMailTexts FMailTexts;
   // The update library the update flows load: read as data, never run.
   std::optional<peresources::ResourceLibrary> FUpdateLibrary;
   int FUpdateLanguageCount = 0;
@@ -279,6 +382,11 @@ class THydroDataModule {
   bool FSmsModuleReady = false;
   bool FSmsModuleOldFirmware = false;
 
+  // Configuration files: a file is being loaded, and the controller
+  // version it was saved from.
+  bool FLoadingFile = false;
+  int FFileControllerVersion = 0;
+
   // Selection of units, elements and curves.
   int FPowerUnitIndex = 63;
   int FPowerUnitAddress = -1;
@@ -296,6 +404,9 @@ class THydroDataModule {
   QString FSensorUnitText;
   QString FSensorMeasureName;
   TBaseTransformation* FSensorTransformation = nullptr;
+  // Limits 0..7 of the current kind: raw values but for the display step (3)
+  // and the decimals (4).
+  sensors::TSensorLimits FSensorLimits{};
   int FPumpUnitIndex = -1;
   int FPumpUnitAddress = -1;
   int FPump = -1;
@@ -313,11 +424,17 @@ class THydroDataModule {
 
   // Status cache: the last polled state of every unit while connected.
   TStatusCache FStatusCache;
+  // Module memories.
+  bool FMemoryTransferRunning = false;
+  std::unique_ptr<memories::TNetworkProbe> FNetworkProbe;
 
  private:
   // The two clock bases as one pair, and back.
   TClockPair ClockPair() const { return {FControllerClockBase, FPcClockBase}; }
   void SetClockPair(const TClockPair& pair);
+  // Makes the SMS module's selected instance the bus library's current unit;
+  // false when it has none.
+  bool SelectSmsModule();
 
   // Construction steps.
   void SetComponentValues();
