@@ -1,7 +1,7 @@
 // The data module's controller clock: the pair of date-times it follows from
 // the PC clock, its resync from the unit that keeps the system's clock, the
-// broadcast that gives it to every unit, and the Ethernet
-// module's table of UTC offsets from the PC's time zone.
+// broadcast that gives it to every unit, and the Ethernet module's table of
+// UTC offsets from the PC's time zone.
 #include "clock_message.h"
 #include "clock_pair.h"
 #include "clock_resync.h"
