@@ -257,6 +257,16 @@ inline constexpr ItemEntry kItemRows[] = {
 // Every record field of every item, item after item.
 inline constexpr std::span<const FieldEntry> kFields = notation::kFieldRows;
 
+// The position of a named field in its item's record; -1 when the item has
+// no field of that name.
+constexpr int fieldIndex(ItemId item, std::string_view name) {
+  const std::span<const FieldEntry> fields = notation::fieldsOf(item);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].ItemName == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // Every data item, device after device, each in the order of its device.
 inline constexpr std::span<const ItemEntry, kItemCount> kItems = notation::kItemRows;
 

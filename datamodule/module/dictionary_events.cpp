@@ -34,6 +34,8 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
        transfer(&THydroDataModule::DefinizioneCiabatteCustomDownloadData)},
       {"ProgrammiPompeCustomDownloadData",
        transfer(&THydroDataModule::ProgrammiPompeCustomDownloadData)},
+      {"ProgrammiUsciteCustomDownloadData",
+       transfer(&THydroDataModule::ProgrammiUsciteCustomDownloadData)},
       {"TransformationDensitySemiOldConvertToUser",
        toUser(&THydroDataModule::TransformationDensitySemiOldConvertToUser)},
       {"TransformationDensitySemiOldConvertToEcu",

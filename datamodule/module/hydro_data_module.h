@@ -37,6 +37,7 @@
 #include "main_window_sink.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
+#include "sensor_kinds.h"
 #include "status_cache.h"
 #include "translator/translator.h"
 #include "ui_service.h"
@@ -207,6 +208,58 @@ class THydroDataModule {
   bool HasUnitsOf(const TMsDevice& device, const TDefinitionTable& table);
 
  public:
+  // ---- Times of day -------------------------------------------------------
+  // seconds: a time of day, 0..86399 (others are taken on the clock's face).
+  TDateTime SecondsToTime(int seconds);
+  int TimeToSeconds(TDateTime time);
+
+  // ---- Power-unit outputs: blackout programmes and function keys ----------
+  // The blackout operations write each changed field of ProgrammiBlackOut at
+  // once; a page opens a delayed write around them for one transfer.
+  void ReorderBlackoutProgram(int index);
+  void SwapBlackoutPrograms(int a, int b);
+  int FindBlackoutProgram(int unitEntry, int output);
+  void DeleteBlackoutProgram(int index);
+  // The output of the selected power unit is held off by a blackout
+  // programme (state code 50).
+  bool IsOutputInBlackout(int output);
+  // Seconds since the power came back, advanced by the poll's clock since the
+  // controller's counter was read.
+  unsigned GetBlackoutCounterSeconds();
+  // 0 none, 1 old layout (ShortCutTasti), 2 new layout (ShortCutTastiNEW).
+  int GetFunctionKeyLayout();
+  int GetFunctionKeyType(int key);
+  void SetFunctionKeyType(int key, std::uint8_t type);
+  int GetFunctionKeyTime(int key);
+  // Seconds beyond what the layout holds are stored as its largest time.
+  void SetFunctionKeyTime(int key, unsigned seconds);
+  int GetFunctionKeyMaxTime();
+  // After a firmware update that brought the new layout: copies the old
+  // words, still held from before, into the controller's new records.
+  void UpgradeFunctionKeys();
+
+  // ---- Sensor kinds and the current sensor -----------------------------
+  // Makes entry index of DefinizioneSensori the current sensor and applies
+  // its kind; an index outside the table changes nothing.
+  void SelectSensor(int index);
+  // Stores the current sensor's unit-of-measure code as its kind allows and
+  // selects the sensor again.
+  void SetSensorUnit(int code);
+  // The current kind lets the user choose the unit: 0, 4 and 6.
+  bool SensorKindHasUnitChoice();
+  // Applies the kind table; false for a kind above 8 (the neutral row).
+  bool SetupSensorKind(unsigned kind);
+  // Limit 0..7 of the current kind in user units (3 and 4 as stored).
+  double GetSensorLimit(int which);
+  // The current sensor's last polled value in user units; 0 without one.
+  double GetSelectedSensorValue();
+  QString GetDigitalStateText(int reading);
+  // DeltaMax of every output programme to 0, written at once.
+  void ResetOutputProgramDeltaMax();
+  // While a configuration file from a controller up to firmware 7.00 is
+  // written back: DeltaMax reset first, then the normal write.
+  void ProgrammiUsciteCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
+
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
   std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
@@ -248,6 +301,11 @@ class THydroDataModule {
   bool FSmsModuleReady = false;
   bool FSmsModuleOldFirmware = false;
 
+  // Configuration files: a file is being loaded, and the controller
+  // version it was saved from.
+  bool FLoadingFile = false;
+  int FFileControllerVersion = 0;
+
   // Selection of units, elements and curves.
   int FPowerUnitIndex = 63;
   int FPowerUnitAddress = -1;
@@ -265,6 +323,9 @@ class THydroDataModule {
   QString FSensorUnitText;
   QString FSensorMeasureName;
   TBaseTransformation* FSensorTransformation = nullptr;
+  // Limits 0..7 of the current kind: raw values but for the display step (3)
+  // and the decimals (4).
+  sensors::TSensorLimits FSensorLimits{};
   int FPumpUnitIndex = -1;
   int FPumpUnitAddress = -1;
   int FPump = -1;

@@ -20,10 +20,16 @@ std::unique_ptr<unitsim::SystemFixture> Load(const std::string& fixture, std::st
 
 }  // namespace
 
-TSimulatedSystem::TSimulatedSystem(const std::string& fixture, TJoin join) : FJoin(join) {
+TSimulatedSystem::TSimulatedSystem(const std::string& fixture, TJoin join,
+                                   const TFixturePatch& patch)
+    : FJoin(join) {
   FFixture = Load(fixture, FError);
   auto served = Load(fixture, FError);
   if (!FFixture || !served) return;
+  if (patch) {
+    patch(*FFixture);
+    patch(*served);
+  }
   // Unpaced: the tests here are about what crosses the line, not its speed.
   FSimulator = std::make_unique<unitsim::Simulator>(
       std::move(served), unitsim::SimulatorOptions{join == TJoin::AsGuest, false, nullptr});

@@ -4,6 +4,7 @@
 // the test asks for.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,11 @@ enum class TJoin {
 
 class TSimulatedSystem {
  public:
+  // A change a test makes to the fixture's system before it is served.
+  using TFixturePatch = std::function<void(unitsim::SystemFixture&)>;
+
   // fixture: a file name in the simulator's fixtures folder.
-  TSimulatedSystem(const std::string& fixture, TJoin join);
+  TSimulatedSystem(const std::string& fixture, TJoin join, const TFixturePatch& patch = {});
   // Takes the simulator's line out of the port table again.
   ~TSimulatedSystem();
   TSimulatedSystem(const TSimulatedSystem&) = delete;

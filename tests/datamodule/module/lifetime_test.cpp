@@ -243,9 +243,9 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   for (const char* bound : {"TransformationRedoxConvertToUser", "TransformationPsuConvertToEcu",
                             "TransformationDensitySemiOldConvertToUser"})
     EXPECT_FALSE(unbound.contains(bound)) << bound;
-  const std::set<std::string> boundItemHandlers{"DefinizioneCiabatteCustomUploadData",
-                                                "DefinizioneCiabatteCustomDownloadData",
-                                                "ProgrammiPompeCustomDownloadData"};
+  const std::set<std::string> boundItemHandlers{
+      "DefinizioneCiabatteCustomUploadData", "DefinizioneCiabatteCustomDownloadData",
+      "ProgrammiPompeCustomDownloadData", "ProgrammiUsciteCustomDownloadData"};
   std::set<std::string> named;
   for (const ListEventBinding& b : kListEvents) named.emplace(b.Handler);
   for (const DeviceEventBinding& b : kDeviceEvents) named.emplace(b.Handler);
@@ -256,6 +256,7 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomUploadData);
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiPompe->OnCustomDownloadData);
+  EXPECT_TRUE(module.ProgrammiUscite->OnCustomDownloadData);
   EXPECT_FALSE(module.KryDataList->OnError);
 }
 

@@ -11,7 +11,9 @@ namespace reefdesk::test {
 
 class SimulatedModuleTest : public DataModuleTest {
  protected:
-  SimulatedModuleTest(const std::string& fixture, TJoin join) : System(fixture, join) {}
+  SimulatedModuleTest(const std::string& fixture, TJoin join,
+                      const TSimulatedSystem::TFixturePatch& patch = {})
+      : System(fixture, join, patch) {}
 
   void SetUp() override {
     DataModuleTest::SetUp();
