@@ -1,1 +1,267 @@
-// placeholder
+// The dimmer caches over the real bus library and the full simulated
+// system: both caches built from the units' tables, written back in one
+// transfer of each unit's table, and the manual levels in the controller.
+#include <sstream>
+
+#include "light_curve_elements.h"
+#include "simulated_module_fixture.h"
+
+namespace reefdesk::test {
+namespace {
+
+constexpr int kController = 238;
+constexpr int kPumpUnit = 9;
+constexpr int kLightUnit = 7;
+constexpr int kPumpProgramsCode = 1;
+constexpr int kLightCurvesCode = 3;
+constexpr int kPumpManualCode = 2;
+constexpr int kControllerPumpManualCode = 65;
+constexpr std::size_t kPumpRowBytes = 44;
+constexpr std::size_t kSegmentEndsAt = 8;       // SegmentEnd[0] in a row
+constexpr std::size_t kPercentagesAt = 8 + 24;  // Percentage[0] in a row
+constexpr int kPumpRows = 6;
+constexpr int kLightChannelRows = 4;
+
+using dimmers::TDimmerLightCurve;
+using dimmers::TDimmerPumpProgram;
+
+class SimulatedDimmers : public SimulatedModuleTest {
+ protected:
+  SimulatedDimmers() : SimulatedModuleTest("full-system.json", TJoin::AsMaster) {}
+
+  void SetUp() override {
+    SimulatedModuleTest::SetUp();
+    if (HasFatalFailure()) return;
+    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code,
+                                          int busError, TAbortMode&) {
+      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
+    };
+    for (TMsDevice* device : {M().Master, M().DimmerLuce, M().DimmerPompe}) {
+      ASSERT_TRUE(device->Connect()) << device->Name();
+      ASSERT_TRUE(device->InitData()) << device->Name();
+    }
+    M().Master->SetSelectedDevice(0);
+    // As the poll leaves it: every pump enabled, polled at level 55 in mode 3.
+    TDimmerPumpStatus pumps;
+    pumps.States.assign(4, 1);
+    pumps.Levels.assign(4, 0x0337);
+    pumps.ProgramLevels.assign(4, 0);
+    M().FStatusCache.DimmerPumpStatus = {pumps, {}, {}, {}};
+  }
+
+  THydroDataModule& M() { return *Module; }
+
+  std::vector<std::uint8_t> UnitBytes(int address, int code) {
+    return System.Simulator()
+        .itemValue(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(code))
+        .value_or(std::vector<std::uint8_t>{});
+  }
+
+  // The frames from the PC since entry `from` of the log that write item
+  // code of the unit at address (types 24 and 26: an element or a run).
+  std::vector<std::string> WritesTo(std::size_t from, int address, int code) {
+    std::vector<std::string> writes;
+    const auto log = System.Simulator().frameLog();
+    for (std::size_t i = from; i < log.size(); ++i) {
+      std::istringstream words(log[i].text);
+      std::string direction, to, length, type, item;
+      words >> direction >> to >> length >> type >> item;
+      if (direction != "pc>" || to != std::to_string(address)) continue;
+      if ((type == "18" || type == "1A") && std::stoi(item, nullptr, 16) == code) {
+        writes.push_back(log[i].text);
+      }
+    }
+    return writes;
+  }
+
+  std::size_t LogSize() { return System.Simulator().frameLog().size(); }
+
+  static std::vector<std::string> Words(const std::string& frame) {
+    std::istringstream stream(frame);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+  }
+
+  static int Word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8;
+  }
+
+  std::vector<std::string> Errors;
+};
+
+TEST_F(SimulatedDimmers, BothCachesFromTheFullSystem) {
+  M().CreateDimmerPumpProgramCache();
+  M().CreateDimmerLightCurves();
+  ASSERT_EQ(M().FDimmerPumpProgramCount, 6 * 4) << "rows x entries of DefinizioneDimmerPompe";
+  ASSERT_EQ(M().CountDimmerPumpPrograms(-1), 4) << "the free rows read as free";
+  const TDimmerPumpProgram& twelve = *M().GetDimmerPumpProgram(0);
+  EXPECT_EQ(twelve.Kind, dimmers::dpkNotTrapezoid);
+  EXPECT_EQ(M().FindDimmerPumpProgram(1), 1);
+  const TDimmerPumpProgram& first = *M().GetDimmerPumpProgram(1);
+  const TDimmerPumpProgram& second = *M().GetDimmerPumpProgram(2);
+  const TDimmerPumpProgram& nested = *M().GetDimmerPumpProgram(3);
+  EXPECT_EQ(first.RampStart, 600u);
+  EXPECT_EQ(first.HoldTime, 1800u);
+  EXPECT_EQ(second.RampStart, 3600u) << "where the first ends";
+  EXPECT_EQ(nested.Kind, dimmers::dpkNested);
+  EXPECT_EQ(nested.RampStart, 3900u);
+  EXPECT_EQ(nested.RiseTime, 1000u);
+  EXPECT_EQ(M().CheckDimmerPumpProgram(1), 1);
+  EXPECT_EQ(M().CheckDimmerPumpProgram(0), 0) << "a row the page cannot edit";
+  EXPECT_EQ(M().CountFreeDimmerPumpProgramSlots(0), 2);
+  EXPECT_EQ(M().CountFreeDimmerPumpProgramSlots(1), -1);
+  M().SelectDimmerPumpProgram(2);
+  EXPECT_EQ(M().FDimmerPumpProgram, 2);
+
+  ASSERT_EQ(M().FDimmerLightCurves.size(), 4u);
+  EXPECT_EQ(M().FCurvePointCount, 60);
+  const dimmers::TDimmerLightUnitCurves* curves = M().GetDimmerLightCurves(0);
+  ASSERT_NE(curves, nullptr);
+  EXPECT_EQ(curves->Columns, 3);
+  EXPECT_EQ(M().GetDimmerLightCurves(2), nullptr);
+  EXPECT_EQ(M().CountDimmerLightPoints(0, 0), 4);
+  EXPECT_EQ(curves->Channels[0].StartPoint, 0);
+  EXPECT_EQ(M().CountDimmerLightPoints(0, 1), 5) << "two overlapping elements joined";
+  EXPECT_EQ(curves->Channels[1].Points[1].Level, 80);
+  EXPECT_EQ(M().CountDimmerLightPoints(1, 2), 4);
+  EXPECT_EQ(M().GetDimmerLightCurves(1)->Channels[2].StartPoint, 2) << "past midnight";
+  EXPECT_EQ(curves->Channels[2].Points[0].Time, 1800u);
+  EXPECT_EQ(curves->Channels[3].Points[0].Level, 1) << "on/off";
+  EXPECT_EQ(M().CountDimmerLightPoints(0, 4), 0) << "no row for channel 4";
+
+  M().SelectDimmerLightUnit(0);
+  M().SelectCurveChannel(3);
+  EXPECT_EQ(M().FCurveChannel, 3);
+  EXPECT_TRUE(M().FCurveChannelOnOff);
+  EXPECT_EQ(M().SelectCurvePoint(1), 3);
+  EXPECT_EQ(M().SelectCurvePoint(2), -1);
+  EXPECT_EQ(M().GetLightPointTime(0, 0, 1), 18000u);
+  EXPECT_EQ(M().GetLightPointLevel(0, 0, 1), 80);
+  EXPECT_EQ(M().GetLightPointLevel(0, 0, 20), -1) << "20 points an element: 0..19";
+  EXPECT_EQ(M().GetLightPointTime(0, 3, 0), 65535u);
+
+  M().FreeDimmerPumpProgramCache();
+  M().FreeDimmerLightCurves();
+  EXPECT_EQ(M().FDimmerPumpProgramCount, 0);
+  EXPECT_TRUE(M().FDimmerPumpPrograms.empty());
+  EXPECT_EQ(M().FDimmerPumpProgram, 255);
+  EXPECT_TRUE(M().FDimmerLightCurves.empty());
+  EXPECT_EQ(M().FCurvePointCount, 0);
+  EXPECT_EQ(M().GetDimmerPumpProgram(0), nullptr);
+  EXPECT_EQ(M().CountDimmerLightPoints(0, 0), -1);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+TEST_F(SimulatedDimmers, AChangedProgrammeAndCurveGoBackInOneTransferOfEachTable) {
+  M().CreateDimmerPumpProgramCache();
+  M().CreateDimmerLightCurves();
+  const std::vector<std::uint8_t> rowsBefore = UnitBytes(kPumpUnit, kPumpProgramsCode);
+  ASSERT_EQ(rowsBefore.size(), 6 * kPumpRowBytes);
+
+  // The second trapezoid holds longer: programme 1 now ends at 8200.
+  M().GetDimmerPumpProgram(2)->HoldTime = 4000;
+  M().CompactDimmerPumpPrograms();
+  const std::size_t from = LogSize();
+  EXPECT_EQ(M().WriteDimmerPumpPrograms(), 0);
+  const std::vector<std::string> pumpWrites = WritesTo(from, kPumpUnit, kPumpProgramsCode);
+  // The table is longer than one frame: each row once, in order.
+  ASSERT_EQ(pumpWrites.size(), static_cast<std::size_t>(kPumpRows)) << "one transfer of the table";
+  for (int row = 0; row < kPumpRows; ++row) {
+    EXPECT_EQ(Words(pumpWrites[static_cast<std::size_t>(row)])[6], "0" + std::to_string(row));
+  }
+  const std::vector<std::uint8_t> rows = UnitBytes(kPumpUnit, kPumpProgramsCode);
+  ASSERT_EQ(rows.size(), rowsBefore.size());
+  EXPECT_TRUE(std::equal(rows.begin(), rows.begin() + kPumpRowBytes, rowsBefore.begin()))
+      << "the 12-point row as it was";
+  for (std::size_t row = 1; row <= 3; ++row) {
+    const std::size_t at = row * kPumpRowBytes;
+    EXPECT_EQ(Word(rows, at + kSegmentEndsAt + 2 * 4), 8200) << "point 4 of row " << row;
+    EXPECT_EQ(rows[at + kPercentagesAt + 4], 20) << row;
+    EXPECT_EQ(Word(rows, at + kSegmentEndsAt + 2 * 5), 0xFFFF) << row;
+  }
+  EXPECT_EQ(Word(rows, 2 * kPumpRowBytes + kSegmentEndsAt + 2 * 2), 3600 + 300 + 4000);
+  EXPECT_EQ(rows[4 * kPumpRowBytes + 1], 255) << "a free row";
+
+  // A point at 12:00 on channel 0 of the first light.
+  M().SelectDimmerLightUnit(0);
+  EXPECT_EQ(M().InsertDimmerLightPoint(21600, 90, 0, false), 2);
+  const std::size_t beforeStore = LogSize();
+  EXPECT_EQ(M().StoreDimmerLightCurve(0, 0), 1);
+  const std::vector<std::string> lightWrites = WritesTo(beforeStore, kLightUnit, kLightCurvesCode);
+  // The whole matrix once, a frame per channel row.
+  ASSERT_EQ(lightWrites.size(), static_cast<std::size_t>(kLightChannelRows));
+  for (int row = 0; row < kLightChannelRows; ++row) {
+    EXPECT_EQ(Words(lightWrites[static_cast<std::size_t>(row)])[5], "0" + std::to_string(row));
+  }
+  const std::vector<std::uint8_t> table = UnitBytes(kLightUnit, kLightCurvesCode);
+  ASSERT_EQ(table.size(), 4u * 3 * 60);
+  const auto point = [&](std::size_t column, std::size_t index) {
+    const std::size_t at = column * 60 + index * 3;
+    return std::pair<int, int>{table[at + 1] | table[at + 2] << 8, table[at]};
+  };
+  EXPECT_EQ(point(0, 2), (std::pair<int, int>{21600, 90}));
+  EXPECT_EQ(point(0, 4), (std::pair<int, int>{36000, 0}));
+  EXPECT_EQ(point(0, 5), (std::pair<int, int>{0, 255}));
+  M().BuildDimmerLightCurve(0, 1);
+  EXPECT_EQ(M().CountDimmerLightPoints(0, 1), 5) << "the other channels untouched";
+  const TDimmerLightCurve stored = M().GetDimmerLightCurves(0)->Channels[0];
+  M().BuildDimmerLightCurve(0, 0);
+  EXPECT_EQ(M().GetDimmerLightCurves(0)->Channels[0], stored);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+TEST_F(SimulatedDimmers, ACurveNeedingOneElementMoreWritesNothing) {
+  M().CreateDimmerLightCurves();
+  // Four stretches on a channel of three elements.
+  TDimmerLightCurve& curve = M().GetDimmerLightCurves(0)->Channels[0];
+  curve = dimmers::MakeEmptyCurve(M().FCurvePointCount);
+  for (int stretch = 0; stretch < 4; ++stretch) {
+    for (int i = 0; i < 2; ++i) {
+      curve.Points[static_cast<std::size_t>(stretch * 2 + i)] = {
+          stretch, static_cast<std::uint32_t>(stretch * 5000 + i * 1000), 50};
+    }
+  }
+  const std::vector<std::uint8_t> before = UnitBytes(kLightUnit, kLightCurvesCode);
+  const std::size_t from = LogSize();
+  EXPECT_EQ(M().CheckDimmerLightCurve(0, 0), -2);
+  EXPECT_EQ(M().StoreDimmerLightCurve(0, 0), -2);
+  EXPECT_EQ(LogSize(), from);
+  EXPECT_EQ(UnitBytes(kLightUnit, kLightCurvesCode), before);
+  // Three stretches fit.
+  curve.Points[6] = curve.Points[7] = dimmers::TDimmerLightPoint{};
+  EXPECT_EQ(M().StoreDimmerLightCurve(0, 0), 1);
+  EXPECT_NE(UnitBytes(kLightUnit, kLightCurvesCode), before);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+TEST_F(SimulatedDimmers, ManualPumpLevelsKeptByTheController) {
+  M().SelectDimmerPumpUnit(0);
+  ASSERT_TRUE(M().IsSelectedDimmerPumpOnline());
+  M().SetManualDimmerPump(40, 1);
+  EXPECT_EQ(UnitBytes(kController, kControllerPumpManualCode)[1], 40);
+  std::uint8_t level = 0;
+  std::uint8_t mode = 0;
+  M().GetManualDimmerPump(level, mode, 1);
+  EXPECT_EQ(level, 40);
+  EXPECT_EQ(mode, 100);
+  M().SetManualDimmerPump(255, 2);
+  M().GetManualDimmerPump(level, mode, 2);
+  EXPECT_EQ(level, 55) << "the polled level";
+  EXPECT_EQ(mode, 3);
+
+  // Pump 0 holds 0 and keeps it (controller 0); pump 1 is told 40, pump 2
+  // the polled 55, pump 3 (controller 0, unit 0) nothing.
+  const std::size_t from = LogSize();
+  M().SyncManualDimmerPumps();
+  const std::vector<std::uint8_t> held = UnitBytes(kPumpUnit, kPumpManualCode);
+  EXPECT_EQ(held, (std::vector<std::uint8_t>{0, 40, 55, 0}));
+  EXPECT_EQ(WritesTo(from, kPumpUnit, kPumpManualCode).size(), 2u);
+  const std::size_t again = LogSize();
+  M().SyncManualDimmerPumps();
+  EXPECT_EQ(LogSize(), again) << "nothing changed";
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+}  // namespace
+}  // namespace reefdesk::test
