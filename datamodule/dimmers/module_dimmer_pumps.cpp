@@ -49,6 +49,7 @@ int THydroDataModule::WriteDimmerPumpPrograms() {
 
 void THydroDataModule::ClearAllDimmerPumpPrograms(bool delayed) {
   if (!DefinizioneDimmerPompe->GetDefined()) return;
+  const THourGlassCursor wait(FUi);
   const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
   const std::vector<std::vector<dimmers::TDimmerPumpRow>> rows = ReadDimmerPumpRows(units);
   const TDefinitionTable table{*DefinizioneDimmerPompe, kUnitAddress, kUnitCount};

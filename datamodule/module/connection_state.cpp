@@ -38,6 +38,8 @@ void THydroDataModule::Disconnect() {
   FDimmerPumpUnitAddress = -1;
   FDimmerPump = 0;
   FDimmerPumpUnitIndex = -1;
+  // The status cache lives only while connected.
+  FStatusCache = {};
   KryDataList->ErrorsEnabled = false;
 }
 

@@ -1,5 +1,7 @@
 // The data module's blackout operations on the controller's ProgrammiBlackOut
 // and the selected power unit's output states.
+#include <algorithm>
+
 #include "blackout_programs.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
@@ -43,10 +45,11 @@ bool THydroDataModule::IsOutputInBlackout(int output) {
 }
 
 unsigned THydroDataModule::GetBlackoutCounterSeconds() {
-  const std::uint32_t counter =
-      IsLoadedElement(*ContatoriBlackOut, 0)
-          ? static_cast<std::uint32_t>(ContatoriBlackOut->GetVectorElement(0))
-          : 0;
+  // A counter not read, or one a unit reports signed and below 0, counts
+  // from 0.
+  const double read =
+      IsLoadedElement(*ContatoriBlackOut, 0) ? ContatoriBlackOut->GetVectorElement(0) : 0;
+  const auto counter = static_cast<std::uint32_t>(std::max(0.0, read));
   return outputs::BlackoutCounterSeconds(counter, static_cast<std::int64_t>(FBlackoutCounterTick),
                                          static_cast<std::int64_t>(FPollTick));
 }

@@ -1,5 +1,7 @@
 // The data module's current sensor: choosing it from DefinizioneSensori,
 // its unit of measure, and its last polled value.
+#include <span>
+
 #include "data_dictionary.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
@@ -24,8 +26,7 @@ constexpr int kProgramFields[] = {fieldIndex(ItemId::ProgrammiUscite, "Riferimen
                                   fieldIndex(ItemId::ProgrammiUscite, "DeltaMin"),
                                   fieldIndex(ItemId::ProgrammiUscite, "DeltaMax")};
 
-template <std::size_t N>
-void GiveTransformation(TMsBaseData& item, const int (&fields)[N],
+void GiveTransformation(TMsBaseData& item, std::span<const int> fields,
                         TBaseTransformation* transformation) {
   TMsStructure* layout = item.GetStructureData();
   if (layout == nullptr) return;

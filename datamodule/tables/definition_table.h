@@ -8,9 +8,6 @@
 
 namespace reefdesk {
 
-// The address a definition entry without a unit carries.
-constexpr int kNoUnitAddress = 255;
-
 class TDefinitionTable {
  public:
   // countField: the field of the unit's output, pump or channel count; -1

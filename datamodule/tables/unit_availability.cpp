@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "output_state.h"
+
 namespace reefdesk {
 
 namespace {
 
-constexpr int kOutputOn = 0x80;
-constexpr int kOutputNotRead = 1;
 constexpr int kNotRead = -1;
 
 template <typename T>
@@ -37,7 +37,7 @@ std::optional<int> CachedOutputState(const TStatusCache& cache, int unitIndex, i
 bool IsPowerUnitAvailable(const TStatusCache& cache, int entry) {
   const TPowerUnitStatus* unit = At(cache.PowerUnitStatus, entry);
   const int* first = unit != nullptr ? At(unit->PolledStates, 0) : nullptr;
-  return first != nullptr && (*first & ~kOutputOn) != kOutputNotRead;
+  return first != nullptr && encodings::OutputStateCode(*first) != encodings::kStateNotRead;
 }
 
 bool IsSensorAvailable(const TStatusCache& cache, int entry) {

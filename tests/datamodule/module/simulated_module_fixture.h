@@ -2,12 +2,24 @@
 // of a fixture.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "data_module_fixture.h"
 #include "simulated_system.h"
 
 namespace reefdesk::test {
+
+// The bus address of a system's controller; 0 when it has none.
+inline std::uint8_t ControllerAddressOf(const unitsim::SystemFixture& system) {
+  constexpr std::uint16_t kControllerModel = 256;
+  for (const auto& unit : system.units) {
+    if (unit->identity.model == kControllerModel) return unit->address();
+  }
+  return 0;
+}
 
 class SimulatedModuleTest : public DataModuleTest {
  protected:
@@ -25,6 +37,31 @@ class SimulatedModuleTest : public DataModuleTest {
   }
 
   TSimulatedSystem System;
+};
+
+// The simulated system with its controller read, the data list's errors
+// recorded instead of raised.
+class SimulatedControllerTest : public SimulatedModuleTest {
+ protected:
+  using SimulatedModuleTest::SimulatedModuleTest;
+
+  void SetUp() override {
+    SimulatedModuleTest::SetUp();
+    if (HasFatalFailure()) return;
+    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code, int,
+                                          TAbortMode&) {
+      DataListErrors.push_back(sender.Name() + " " + std::to_string(code));
+    };
+    ASSERT_TRUE(Module->Master->Connect());
+    ASSERT_TRUE(Module->Master->LoadAllDeviceData());
+  }
+
+  // The controller's item as the simulator holds it; none when it has none.
+  std::optional<unitsim::Bytes> ControllerItem(std::uint16_t code) {
+    return System.Simulator().itemValue(ControllerAddressOf(System.Fixture()), code);
+  }
+
+  std::vector<std::string> DataListErrors;
 };
 
 }  // namespace reefdesk::test

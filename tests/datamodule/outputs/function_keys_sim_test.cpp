@@ -6,31 +6,16 @@
 namespace reefdesk::test {
 namespace {
 
-constexpr std::uint8_t kController = 238;
 constexpr std::uint16_t kShortCutTasti = 31;
 constexpr std::uint16_t kShortCutTastiNEW = 42;
 
-class ControllerKeys : public SimulatedModuleTest {
+class ControllerKeys : public SimulatedControllerTest {
  protected:
-  using SimulatedModuleTest::SimulatedModuleTest;
-
-  void SetUp() override {
-    SimulatedModuleTest::SetUp();
-    if (HasFatalFailure()) return;
-    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code, int,
-                                          TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code));
-    };
-    ASSERT_TRUE(Module->Master->Connect());
-    ASSERT_TRUE(Module->Master->InitData());
-    ASSERT_TRUE(Module->Master->LoadAllDeviceData());
-  }
+  using SimulatedControllerTest::SimulatedControllerTest;
 
   unitsim::Bytes Keys(std::uint16_t code) {
-    return System.Simulator().itemValue(kController, code).value_or(unitsim::Bytes{});
+    return ControllerItem(code).value_or(unitsim::Bytes{});
   }
-
-  std::vector<std::string> Errors;
 };
 
 class NewLayoutKeys : public ControllerKeys {
@@ -51,7 +36,7 @@ TEST_F(NewLayoutKeys, RecordsReadAndTimesLandClampedAsBytes) {
   EXPECT_EQ(unitsim::Bytes(keys.begin() + 3, keys.begin() + 9),
             (unitsim::Bytes{1, 0xFF, 0xFF, 3, 0xD2, 0x04}));
   EXPECT_EQ(Module->GetFunctionKeyTime(1), 65535);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 class OldLayoutKeys : public ControllerKeys {
@@ -68,22 +53,24 @@ TEST_F(OldLayoutKeys, WordsReadAndATooLongTimeLandsAsTheLargest) {
   Module->SetFunctionKeyType(3, 2);
   EXPECT_EQ(Keys(kShortCutTasti), (unitsim::Bytes{0xFF, 0x3F, 0x58, 0x22, 0x00, 0x40, 0x00, 0x40}));
   EXPECT_EQ(Module->GetFunctionKeyTime(0), 8191);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 TEST_F(OldLayoutKeys, WithoutTheNewRecordsTheUpgradeWritesNothing) {
   const unitsim::Bytes before = Keys(kShortCutTasti);
+  ASSERT_EQ(before.size(), 8u);
   Module->UpgradeFunctionKeys();
   EXPECT_EQ(Keys(kShortCutTasti), before);
-  EXPECT_FALSE(System.Simulator().itemValue(kController, kShortCutTastiNEW).has_value());
+  EXPECT_FALSE(ControllerItem(kShortCutTastiNEW).has_value());
   EXPECT_EQ(Module->GetFunctionKeyLayout(), 1);
 }
 
 // The controller after a firmware update that brought the new layout: the
 // new records are empty, the old words are still held from before.
 void GiveNewKeyRecords(unitsim::SystemFixture& system) {
+  const std::uint8_t controller = ControllerAddressOf(system);
   for (auto& unit : system.units) {
-    if (unit->address() != kController) continue;
+    if (unit->address() != controller) continue;
     unitsim::DataItem& records = unit->items[kShortCutTastiNEW];
     records.name = "ShortCutTastiNEW";
     records.code = kShortCutTastiNEW;
@@ -104,7 +91,7 @@ TEST_F(UpgradedKeys, TheOldWordsAreCopiedIntoTheNewRecords) {
   Module->UpgradeFunctionKeys();
   EXPECT_EQ(Keys(kShortCutTastiNEW),
             (unitsim::Bytes{1, 0x84, 0x03, 1, 0x58, 0x02, 2, 0, 0, 0, 0, 0}));
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 class ControllerWithoutKeys : public ControllerKeys {
@@ -121,7 +108,7 @@ TEST_F(ControllerWithoutKeys, NoLayoutNoTimeAndNothingWritten) {
   Module->SetFunctionKeyTime(0, 60);
   Module->SetFunctionKeyType(0, 1);
   EXPECT_EQ(System.Simulator().frameLog().size(), frames);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 }  // namespace

@@ -7,31 +7,17 @@
 namespace reefdesk::test {
 namespace {
 
-constexpr std::uint8_t kController = 238;
 constexpr std::uint16_t kAllarmeSensore = 20;
 constexpr std::uint16_t kProgrammiUscite = 21;
 constexpr std::uint16_t kUnitaMisuraSensore = 24;
 
-class SimulatedSensors : public SimulatedModuleTest {
+class SimulatedSensors : public SimulatedControllerTest {
  protected:
-  SimulatedSensors() : SimulatedModuleTest("full-system.json", TJoin::AsGuest) {}
-
-  void SetUp() override {
-    SimulatedModuleTest::SetUp();
-    if (HasFatalFailure()) return;
-    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code, int,
-                                          TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code));
-    };
-    ASSERT_TRUE(Module->Master->Connect());
-    ASSERT_TRUE(Module->Master->InitData());
-  }
+  SimulatedSensors() : SimulatedControllerTest("full-system.json", TJoin::AsGuest) {}
 
   unitsim::Bytes Item(std::uint16_t code) {
-    return System.Simulator().itemValue(kController, code).value_or(unitsim::Bytes{});
+    return ControllerItem(code).value_or(unitsim::Bytes{});
   }
-
-  std::vector<std::string> Errors;
 };
 
 TEST_F(SimulatedSensors, EachEntryBecomesTheCurrentSensorWithItsKind) {
@@ -50,7 +36,7 @@ TEST_F(SimulatedSensors, EachEntryBecomesTheCurrentSensorWithItsKind) {
   Module->SelectSensor(8);  // an entry without a sensor: the neutral row
   EXPECT_EQ(Module->FSensorKind, 255);
   EXPECT_EQ(Module->FSensorTransformation, Module->TransformationIdentity);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 TEST_F(SimulatedSensors, UnitAndThresholdLandInTheControllerInTheSensorsUnits) {
@@ -68,7 +54,7 @@ TEST_F(SimulatedSensors, UnitAndThresholdLandInTheControllerInTheSensorsUnits) {
   ASSERT_GE(alarms.size(), 5u);
   EXPECT_EQ(alarms[1], 0xFF);  // raw 255, low byte first
   EXPECT_EQ(alarms[2], 0x00);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 TEST_F(SimulatedSensors, DeltaMaxIsResetInTheController) {
@@ -78,7 +64,7 @@ TEST_F(SimulatedSensors, DeltaMaxIsResetInTheController) {
   ASSERT_GE(programs.size(), 7u);
   EXPECT_EQ(programs[4], 0) << "DeltaMax";
   EXPECT_EQ(programs[3], 5) << "DeltaMin stays";
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 }  // namespace

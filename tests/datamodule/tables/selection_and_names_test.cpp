@@ -221,6 +221,9 @@ TEST_F(Selection, CachedOutputStatesWhileConnected) {
   EXPECT_FALSE(M().IsSensorAvailable(1));
   M().FDisconnectPending = true;
   EXPECT_EQ(M().GetCachedOutputState(1, 0), -1);
+  M().Disconnect();
+  EXPECT_FALSE(M().IsPowerUnitAvailable(0)) << "no cache after a disconnect";
+  EXPECT_FALSE(M().IsSensorAvailable(0));
 }
 
 }  // namespace
