@@ -49,13 +49,6 @@ int Polled(const std::vector<int>& levels, int element) {
 
 }  // namespace
 
-bool THydroDataModule::ControllerFirmwareAbove(int versionWord) {
-  const krymsbus::TDeviceProperties* controller =
-      Master->GetDeviceInstance(Master->GetSelectedDevice());
-  return controller != nullptr &&
-         (controller->VersionMajor << 8 | controller->VersionMinor) > versionWord;
-}
-
 int THydroDataModule::StatusFlag(TMsBaseData& states, int element) {
   if (!IsLoadedElement(states, element)) return 0;
   return static_cast<int>(states.GetVectorField(element, kStateFlags));

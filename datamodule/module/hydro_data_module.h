@@ -300,9 +300,9 @@ class THydroDataModule {
   int IsDimmerPumpProgramRunning(int program);
   int CheckDimmerPumpProgram(int program);
   int CountFreeDimmerPumpProgramSlots(int unit);
-  // The controller's firmware version word (major << 8 | minor) is above
-  // versionWord.
-  bool ControllerFirmwareAbove(int versionWord);
+  // Non-zero (major × 256 + 1) when the controller's firmware, major << 8 |
+  // minor, is above version; 0 without a controller.
+  int ControllerFirmwareAbove(int version);
   // Manual levels of the selected dimmable-pump unit's pumps.
   void SetManualDimmerPump(std::uint8_t level, int pump);
   void GetManualDimmerPump(std::uint8_t& level, std::uint8_t& mode, int pump);

@@ -27,7 +27,8 @@ using dimmers::TDimmerPumpProgram;
 
 class SimulatedDimmers : public SimulatedModuleTest {
  protected:
-  SimulatedDimmers() : SimulatedModuleTest("full-system.json", TJoin::AsMaster) {}
+  explicit SimulatedDimmers(const TSimulatedSystem::TFixturePatch& patch = {})
+      : SimulatedModuleTest("full-system.json", TJoin::AsMaster, patch) {}
 
   void SetUp() override {
     SimulatedModuleTest::SetUp();
@@ -260,6 +261,41 @@ TEST_F(SimulatedDimmers, ManualPumpLevelsKeptByTheController) {
   const std::size_t again = LogSize();
   M().SyncManualDimmerPumps();
   EXPECT_EQ(LogSize(), again) << "nothing changed";
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// The controller with firmware 7.00 itself: the unit keeps its own levels.
+void ControllerOfFirmware700(unitsim::SystemFixture& system) {
+  for (auto& unit : system.units) {
+    if (unit->address() != kController) continue;
+    unit->identity.versionMajor = 7;
+    unit->identity.versionMinor = 0;
+  }
+}
+
+class DimmersOfFirmware700 : public SimulatedDimmers {
+ protected:
+  DimmersOfFirmware700() : SimulatedDimmers(ControllerOfFirmware700) {}
+};
+
+TEST_F(DimmersOfFirmware700, ManualPumpLevelsKeptByTheUnit) {
+  EXPECT_EQ(M().ControllerFirmwareAbove(0x0700), 0);
+  M().SelectDimmerPumpUnit(0);
+  const std::vector<std::uint8_t> controllerBefore =
+      UnitBytes(kController, kControllerPumpManualCode);
+  const std::size_t from = LogSize();
+  M().SetManualDimmerPump(40, 1);
+  EXPECT_EQ(UnitBytes(kPumpUnit, kPumpManualCode), (std::vector<std::uint8_t>{0, 40, 0, 0}));
+  EXPECT_EQ(WritesTo(from, kPumpUnit, kPumpManualCode).size(), 1u);
+  EXPECT_EQ(UnitBytes(kController, kControllerPumpManualCode), controllerBefore);
+  std::uint8_t level = 0;
+  std::uint8_t mode = 0;
+  M().GetManualDimmerPump(level, mode, 1);
+  EXPECT_EQ(level, 40);
+  EXPECT_EQ(mode, 100);
+  const std::size_t beforeSync = LogSize();
+  M().SyncManualDimmerPumps();
+  EXPECT_EQ(LogSize(), beforeSync) << "nothing to pass on";
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
