@@ -1,6 +1,7 @@
 // The dimmer caches over the real bus library and the full simulated
 // system: both caches built from the units' tables, written back in one
 // transfer of each unit's table, and the manual levels in the controller.
+#include <cmath>
 #include <sstream>
 
 #include "light_curve_elements.h"
@@ -261,6 +262,86 @@ TEST_F(SimulatedDimmers, ManualPumpLevelsKeptByTheController) {
   const std::size_t again = LogSize();
   M().SyncManualDimmerPumps();
   EXPECT_EQ(LogSize(), again) << "nothing changed";
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+TEST_F(SimulatedDimmers, ManualLightLevelsAndTheChannelsTheUnitIsTold) {
+  constexpr int kLightManualCode = 64;
+  constexpr int kChannelManualCode = 2;
+  constexpr int kMoonManualCode = 7;
+  TDimmerLightStatus light;
+  light.ChannelFlags.assign(4, 1);
+  light.ChannelLevels = {0, 0x0150, 0x0130, 0};
+  light.ChannelProgramLevels.assign(4, 0);
+  M().FStatusCache.DimmerLightStatus = {light, {}, {}, {}};
+  M().SelectDimmerLightUnit(0);
+  ASSERT_TRUE(M().IsSelectedDimmerLightOnline());
+  M().SetManualDimmerLightChannel(70, 1);
+  M().SetManualDimmerLightChannel(255, 2);
+  const std::vector<std::uint8_t> kept = UnitBytes(kController, kLightManualCode);
+  EXPECT_EQ(kept[1], 70);
+  EXPECT_EQ(kept[2], 255);
+  std::uint8_t level = 0;
+  std::uint8_t mode = 0;
+  M().GetManualDimmerLightChannel(level, mode, 1);
+  EXPECT_EQ(std::pair(level, mode), (std::pair<std::uint8_t, std::uint8_t>{70, 100}));
+  M().GetManualDimmerLightChannel(level, mode, 2);
+  EXPECT_EQ(std::pair(level, mode), (std::pair<std::uint8_t, std::uint8_t>{0x30, 1}))
+      << "the polled level and mode";
+
+  M().SetManualMoon(150, 0);
+  M().SetManualMoon(50, 1);  // the second moon is not usable
+  EXPECT_EQ(UnitBytes(kLightUnit, kMoonManualCode), (std::vector<std::uint8_t>{150, 0}));
+  M().GetManualMoon(level, mode, 0);
+  EXPECT_EQ(std::pair(level, mode), (std::pair<std::uint8_t, std::uint8_t>{255, 0}));
+  M().GetManualMoon(level, mode, 1);
+  EXPECT_EQ(std::pair(level, mode), (std::pair<std::uint8_t, std::uint8_t>{0, 0}));
+
+  // Channel 1 is told 70, channel 2 the polled 0x30; channels 0 and 3 hold
+  // what they should already.
+  const std::size_t from = LogSize();
+  M().SyncManualLightChannels();
+  EXPECT_EQ(UnitBytes(kLightUnit, kChannelManualCode), (std::vector<std::uint8_t>{0, 70, 0x30, 0}));
+  EXPECT_EQ(WritesTo(from, kLightUnit, kChannelManualCode).size(), 2u);
+  const std::size_t again = LogSize();
+  M().SyncManualLightChannels();
+  EXPECT_EQ(LogSize(), again);
+
+  EXPECT_EQ(M().GetDimmerLightUnitFlags(0), 1);
+  EXPECT_EQ(M().GetDimmerLightUnitFlags(1), -1) << "not polled yet";
+  EXPECT_EQ(M().FDimmerLightIndex, 0) << "the selection is kept";
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+TEST_F(SimulatedDimmers, ClearingEveryProgrammeRowAndAChannel) {
+  M().CreateDimmerLightCurves();
+  std::size_t from = LogSize();
+  M().ClearAllDimmerPumpPrograms(true);
+  EXPECT_EQ(WritesTo(from, kPumpUnit, kPumpProgramsCode).size(),
+            static_cast<std::size_t>(kPumpRows));
+  const std::vector<std::uint8_t> rows = UnitBytes(kPumpUnit, kPumpProgramsCode);
+  EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](std::uint8_t b) { return b == 0xFF; }));
+  EXPECT_EQ(Ui.Cursors,
+            (std::vector<TScreenCursor>{TScreenCursor::HourGlass, TScreenCursor::Default}));
+
+  M().ResetDimmerLightCurve(1, 2);
+  EXPECT_EQ(M().CountDimmerLightPoints(1, 2), 0);
+  EXPECT_EQ(M().StoreDimmerLightCurve(1, 2), 0);
+  M().BuildDimmerLightCurve(1, 2);
+  EXPECT_EQ(M().CountDimmerLightPoints(1, 2), 0) << "the channel was cleared in the unit";
+  EXPECT_EQ(M().CountDimmerLightPoints(1, 1), 5);
+  from = LogSize();
+  M().ClearDimmerLightChannelPrograms(1, 1);
+  M().BuildDimmerLightCurve(1, 1);
+  EXPECT_EQ(M().CountDimmerLightPoints(1, 1), 0);
+  EXPECT_EQ(WritesTo(from, 8, kLightCurvesCode).size(),
+            static_cast<std::size_t>(kLightChannelRows));
+
+  TDateTime noon = 0;
+  EXPECT_TRUE(M().PointTimeToDateTime(21600, noon));
+  EXPECT_DOUBLE_EQ(noon - std::floor(noon), 0.5);
+  EXPECT_FALSE(M().PointTimeToDateTime(43200, noon));
+  EXPECT_EQ(noon, 0);
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
