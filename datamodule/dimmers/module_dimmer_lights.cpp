@@ -33,9 +33,13 @@ bool THydroDataModule::IsChannelOnOff(int channel) {
 
 // ---- Packed points of the selected unit -----------------------------------
 
+bool THydroDataModule::IsSelectedLightPoint(int channel, int column, int point) {
+  return FDimmerLightOnBus &&
+         dimmers::IsLightPointInTable(*ProgrammiCanaleDimmerLuce, channel, column, point);
+}
+
 unsigned THydroDataModule::GetLightPointTime(int channel, int column, int point) {
-  if (!FDimmerLightOnBus ||
-      !dimmers::IsLightPointInTable(*ProgrammiCanaleDimmerLuce, channel, column, point)) {
+  if (!IsSelectedLightPoint(channel, column, point)) {
     return kNoPointTime;
   }
   return dimmers::PackedPointTime(
@@ -43,8 +47,7 @@ unsigned THydroDataModule::GetLightPointTime(int channel, int column, int point)
 }
 
 void THydroDataModule::SetLightPointTime(int channel, int column, unsigned time, int point) {
-  if (!FDimmerLightOnBus ||
-      !dimmers::IsLightPointInTable(*ProgrammiCanaleDimmerLuce, channel, column, point)) {
+  if (!IsSelectedLightPoint(channel, column, point)) {
     return;
   }
   const std::uint32_t packed =
@@ -54,8 +57,7 @@ void THydroDataModule::SetLightPointTime(int channel, int column, unsigned time,
 }
 
 int THydroDataModule::GetLightPointLevel(int channel, int column, int point) {
-  if (!FDimmerLightOnBus ||
-      !dimmers::IsLightPointInTable(*ProgrammiCanaleDimmerLuce, channel, column, point)) {
+  if (!IsSelectedLightPoint(channel, column, point)) {
     return kRefused;
   }
   return dimmers::PackedPointLevel(
@@ -63,8 +65,7 @@ int THydroDataModule::GetLightPointLevel(int channel, int column, int point) {
 }
 
 void THydroDataModule::SetLightPointLevel(int channel, int column, std::uint8_t level, int point) {
-  if (!FDimmerLightOnBus ||
-      !dimmers::IsLightPointInTable(*ProgrammiCanaleDimmerLuce, channel, column, point)) {
+  if (!IsSelectedLightPoint(channel, column, point)) {
     return;
   }
   const std::uint32_t packed =

@@ -13,60 +13,31 @@ constexpr int kUnitAddress = 1;
 
 }  // namespace
 
-dimmers::TDimmerPumpProgramCache THydroDataModule::DimmerPumpProgramCache(
-    const std::vector<dimmers::TDimmerPumpUnit>& units) {
-  return dimmers::TDimmerPumpProgramCache(FDimmerPumpPrograms, units);
+dimmers::TDimmerPumpProgramsNow THydroDataModule::DimmerPumpProgramCache() {
+  return {FDimmerPumpPrograms, DimmerPumpUnits()};
 }
 
 void THydroDataModule::BuildDimmerPumpProgramCache() {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  DimmerPumpProgramCache(units).Build(ReadDimmerPumpRows(units));
+  dimmers::TDimmerPumpProgramsNow programs = DimmerPumpProgramCache();
+  programs->Build(ReadDimmerPumpRows(programs.Units()));
 }
 
-int THydroDataModule::WriteDimmerPumpPrograms() {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  const dimmers::TDimmerPumpWrite write =
-      dimmers::WriteDimmerPumpRows(FDimmerPumpPrograms, units, ReadDimmerPumpRows(units));
-  const TDefinitionTable table{*DefinizioneDimmerPompe, kUnitAddress, kUnitCount};
-  const int remembered = DimmerPompe->GetSelectedDevice();
-  ProgrammiDimmerPompe->SetAllDeviceDelayed(true);
-  ProgrammiDimmerPompe->SetDelayedWrite(true);
-  for (std::size_t entry = 0; entry < units.size(); ++entry) {
-    if (!units[entry].Known ||
-        !DimmerPompe->SelectIfValidAddress(table.Address(static_cast<int>(entry)))) {
-      continue;
-    }
-    const std::vector<dimmers::TDimmerPumpRow>& rows = write.Rows[entry];
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-      dimmers::WritePumpRow(*ProgrammiDimmerPompe, row, rows[static_cast<std::size_t>(row)]);
-    }
-  }
-  ProgrammiDimmerPompe->SetDelayedWrite(false);
-  ProgrammiDimmerPompe->SetAllDeviceDelayed(false);
-  DimmerPompe->SetSelectedDevice(remembered);
-  return write.Unwritten;
-}
-
-void THydroDataModule::ClearAllDimmerPumpPrograms(bool delayed) {
-  if (!DefinizioneDimmerPompe->GetDefined()) return;
-  const THourGlassCursor wait(FUi);
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  const std::vector<std::vector<dimmers::TDimmerPumpRow>> rows = ReadDimmerPumpRows(units);
+void THydroDataModule::WriteDimmerPumpTables(
+    const std::vector<dimmers::TDimmerPumpUnit>& units,
+    const std::vector<std::vector<dimmers::TDimmerPumpRow>>& rows, bool delayed) {
   const TDefinitionTable table{*DefinizioneDimmerPompe, kUnitAddress, kUnitCount};
   const int remembered = DimmerPompe->GetSelectedDevice();
   if (delayed) {
     ProgrammiDimmerPompe->SetAllDeviceDelayed(true);
     ProgrammiDimmerPompe->SetDelayedWrite(true);
   }
-  for (std::size_t entry = 0; entry < units.size(); ++entry) {
+  for (std::size_t entry = 0; entry < units.size() && entry < rows.size(); ++entry) {
     if (!units[entry].Known ||
         !DimmerPompe->SelectIfValidAddress(table.Address(static_cast<int>(entry)))) {
       continue;
     }
     for (int row = 0; row < static_cast<int>(rows[entry].size()); ++row) {
-      dimmers::WritePumpRow(
-          *ProgrammiDimmerPompe, row,
-          dimmers::ClearedRow(rows[entry][static_cast<std::size_t>(row)], units[entry].Segments));
+      dimmers::WritePumpRow(*ProgrammiDimmerPompe, row, rows[entry][static_cast<std::size_t>(row)]);
     }
   }
   if (delayed) {
@@ -76,44 +47,56 @@ void THydroDataModule::ClearAllDimmerPumpPrograms(bool delayed) {
   DimmerPompe->SetSelectedDevice(remembered);
 }
 
-bool THydroDataModule::IsDimmerPumpProgramValid(const dimmers::TDimmerPumpProgram* record) {
+int THydroDataModule::WriteDimmerPumpPrograms() {
   const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  return record != nullptr && DimmerPumpProgramCache(units).IsValid(*record);
+  const dimmers::TDimmerPumpWrite write =
+      dimmers::WriteDimmerPumpRows(FDimmerPumpPrograms, units, ReadDimmerPumpRows(units));
+  WriteDimmerPumpTables(units, write.Rows, true);
+  return write.Unwritten;
+}
+
+void THydroDataModule::ClearAllDimmerPumpPrograms(bool delayed) {
+  if (!DefinizioneDimmerPompe->GetDefined()) return;
+  const THourGlassCursor wait(FUi);
+  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
+  std::vector<std::vector<dimmers::TDimmerPumpRow>> rows = ReadDimmerPumpRows(units);
+  for (std::size_t entry = 0; entry < units.size(); ++entry) {
+    for (dimmers::TDimmerPumpRow& row : rows[entry]) {
+      row = dimmers::ClearedRow(row, units[entry].Segments);
+    }
+  }
+  WriteDimmerPumpTables(units, rows, delayed);
+}
+
+bool THydroDataModule::IsDimmerPumpProgramValid(const dimmers::TDimmerPumpProgram* record) {
+  return record != nullptr && DimmerPumpProgramCache()->IsValid(*record);
 }
 
 int THydroDataModule::InsertDimmerPumpProgram(const dimmers::TDimmerPumpProgram* record,
                                               int position) {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  return DimmerPumpProgramCache(units).Insert(record, position);
+  return DimmerPumpProgramCache()->Insert(record, position);
 }
 
 int THydroDataModule::DeleteDimmerPumpProgram(int index, bool wholeProgram) {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  return DimmerPumpProgramCache(units).Delete(index, wholeProgram);
+  return DimmerPumpProgramCache()->Delete(index, wholeProgram);
 }
 
-int THydroDataModule::CompactDimmerPumpPrograms() {
-  const std::vector<dimmers::TDimmerPumpUnit> units;
-  return DimmerPumpProgramCache(units).Compact();
-}
+int THydroDataModule::CompactDimmerPumpPrograms() { return DimmerPumpProgramCache()->Compact(); }
 
 void THydroDataModule::ClearDimmerPumpProgram(dimmers::TDimmerPumpProgram& record) {
   dimmers::ClearDimmerPumpProgram(record);
 }
 
 int THydroDataModule::CountDimmerPumpPrograms(int program) {
-  const std::vector<dimmers::TDimmerPumpUnit> units;
-  return DimmerPumpProgramCache(units).Count(program);
+  return DimmerPumpProgramCache()->Count(program);
 }
 
 int THydroDataModule::FindDimmerPumpProgram(int program) {
-  const std::vector<dimmers::TDimmerPumpUnit> units;
-  return DimmerPumpProgramCache(units).Find(program);
+  return DimmerPumpProgramCache()->Find(program);
 }
 
 dimmers::TDimmerPumpProgram* THydroDataModule::GetDimmerPumpProgram(int index) {
-  const std::vector<dimmers::TDimmerPumpUnit> units;
-  return DimmerPumpProgramCache(units).Get(index);
+  return DimmerPumpProgramCache()->Get(index);
 }
 
 void THydroDataModule::SelectDimmerPumpProgram(int index) {
@@ -124,28 +107,23 @@ void THydroDataModule::SelectDimmerPumpProgram(int index) {
 }
 
 bool THydroDataModule::SetDimmerPumpProgramPeriod(unsigned start, unsigned end, int program) {
-  const std::vector<dimmers::TDimmerPumpUnit> units;
-  return DimmerPumpProgramCache(units).SetPeriod(start, end, program);
+  return DimmerPumpProgramCache()->SetPeriod(start, end, program);
 }
 
 bool THydroDataModule::IsDimmerPumpActive(int index) {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  return DimmerPumpProgramCache(units).IsPumpActive(index);
+  return DimmerPumpProgramCache()->IsPumpActive(index);
 }
 
 int THydroDataModule::IsDimmerPumpProgramRunning(int program) {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  return DimmerPumpProgramCache(units).IsRunning(program);
+  return DimmerPumpProgramCache()->IsRunning(program);
 }
 
 int THydroDataModule::CheckDimmerPumpProgram(int program) {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  return DimmerPumpProgramCache(units).Check(program);
+  return DimmerPumpProgramCache()->Check(program);
 }
 
 int THydroDataModule::CountFreeDimmerPumpProgramSlots(int unit) {
-  const std::vector<dimmers::TDimmerPumpUnit> units = DimmerPumpUnits();
-  return DimmerPumpProgramCache(units).CountFreeSlots(unit);
+  return DimmerPumpProgramCache()->CountFreeSlots(unit);
 }
 
 }  // namespace reefdesk

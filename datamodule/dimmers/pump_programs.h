@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace reefdesk::dimmers {
@@ -122,6 +123,23 @@ class TDimmerPumpProgramCache {
 
   std::vector<TDimmerPumpProgram>& FRecords;
   const std::vector<TDimmerPumpUnit>& FUnits;
+};
+
+// The cache over the units as they are now, which it keeps with it.
+class TDimmerPumpProgramsNow {
+ public:
+  TDimmerPumpProgramsNow(std::vector<TDimmerPumpProgram>& records,
+                         std::vector<TDimmerPumpUnit> units)
+      : FUnits(std::move(units)), FCache(records, FUnits) {}
+  TDimmerPumpProgramsNow(const TDimmerPumpProgramsNow&) = delete;
+  TDimmerPumpProgramsNow& operator=(const TDimmerPumpProgramsNow&) = delete;
+
+  TDimmerPumpProgramCache* operator->() { return &FCache; }
+  const std::vector<TDimmerPumpUnit>& Units() const { return FUnits; }
+
+ private:
+  std::vector<TDimmerPumpUnit> FUnits;
+  TDimmerPumpProgramCache FCache;
 };
 
 // The rows of every known unit after the cache is written back, from the

@@ -351,11 +351,17 @@ class THydroDataModule {
   std::vector<dimmers::TDimmerPumpUnit> DimmerPumpUnits();
   std::vector<std::vector<dimmers::TDimmerPumpRow>> ReadDimmerPumpRows(
       const std::vector<dimmers::TDimmerPumpUnit>& units);
-  dimmers::TDimmerPumpProgramCache DimmerPumpProgramCache(
-      const std::vector<dimmers::TDimmerPumpUnit>& units);
+  dimmers::TDimmerPumpProgramsNow DimmerPumpProgramCache();
+  // The rows into every known unit's table (one transfer of each when
+  // delayed).
+  void WriteDimmerPumpTables(const std::vector<dimmers::TDimmerPumpUnit>& units,
+                             const std::vector<std::vector<dimmers::TDimmerPumpRow>>& rows,
+                             bool delayed);
   // The curve of a unit's channel; none for a bad argument.
   dimmers::TDimmerLightCurve* DimmerLightCurve(int unit, int channel);
   bool IsChannelOnOff(int channel);
+  // The point lies in the selected, selectable dimmable-light unit's table.
+  bool IsSelectedLightPoint(int channel, int column, int point);
   int StatusFlag(TMsBaseData& states, int element);
   // The dimmable-light selection, put back after an operation on another unit.
   struct TDimmerLightSelection {

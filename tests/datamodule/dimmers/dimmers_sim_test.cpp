@@ -53,29 +53,6 @@ class SimulatedDimmers : public SimulatedModuleTest {
 
   THydroDataModule& M() { return *Module; }
 
-  std::vector<std::uint8_t> UnitBytes(int address, int code) {
-    return System.Simulator()
-        .itemValue(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(code))
-        .value_or(std::vector<std::uint8_t>{});
-  }
-
-  // The frames from the PC since entry `from` of the log that write item
-  // code of the unit at address (types 24 and 26: an element or a run).
-  std::vector<std::string> WritesTo(std::size_t from, int address, int code) {
-    std::vector<std::string> writes;
-    const auto log = System.Simulator().frameLog();
-    for (std::size_t i = from; i < log.size(); ++i) {
-      std::istringstream words(log[i].text);
-      std::string direction, to, length, type, item;
-      words >> direction >> to >> length >> type >> item;
-      if (direction != "pc>" || to != std::to_string(address)) continue;
-      if ((type == "18" || type == "1A") && std::stoi(item, nullptr, 16) == code) {
-        writes.push_back(log[i].text);
-      }
-    }
-    return writes;
-  }
-
   std::size_t LogSize() { return System.Simulator().frameLog().size(); }
 
   static std::vector<std::string> Words(const std::string& frame) {
@@ -166,7 +143,7 @@ TEST_F(SimulatedDimmers, AChangedProgrammeAndCurveGoBackInOneTransferOfEachTable
   M().CompactDimmerPumpPrograms();
   const std::size_t from = LogSize();
   EXPECT_EQ(M().WriteDimmerPumpPrograms(), 0);
-  const std::vector<std::string> pumpWrites = WritesTo(from, kPumpUnit, kPumpProgramsCode);
+  const std::vector<std::string> pumpWrites = ItemWritesTo(from, kPumpUnit, kPumpProgramsCode);
   // The table is longer than one frame: each row once, in order.
   ASSERT_EQ(pumpWrites.size(), static_cast<std::size_t>(kPumpRows)) << "one transfer of the table";
   for (int row = 0; row < kPumpRows; ++row) {
@@ -190,7 +167,8 @@ TEST_F(SimulatedDimmers, AChangedProgrammeAndCurveGoBackInOneTransferOfEachTable
   EXPECT_EQ(M().InsertDimmerLightPoint(21600, 90, 0, false), 2);
   const std::size_t beforeStore = LogSize();
   EXPECT_EQ(M().StoreDimmerLightCurve(0, 0), 1);
-  const std::vector<std::string> lightWrites = WritesTo(beforeStore, kLightUnit, kLightCurvesCode);
+  const std::vector<std::string> lightWrites =
+      ItemWritesTo(beforeStore, kLightUnit, kLightCurvesCode);
   // The whole matrix once, a frame per channel row.
   ASSERT_EQ(lightWrites.size(), static_cast<std::size_t>(kLightChannelRows));
   for (int row = 0; row < kLightChannelRows; ++row) {
@@ -258,7 +236,7 @@ TEST_F(SimulatedDimmers, ManualPumpLevelsKeptByTheController) {
   M().SyncManualDimmerPumps();
   const std::vector<std::uint8_t> held = UnitBytes(kPumpUnit, kPumpManualCode);
   EXPECT_EQ(held, (std::vector<std::uint8_t>{0, 40, 55, 0}));
-  EXPECT_EQ(WritesTo(from, kPumpUnit, kPumpManualCode).size(), 2u);
+  EXPECT_EQ(ItemWritesTo(from, kPumpUnit, kPumpManualCode).size(), 2u);
   const std::size_t again = LogSize();
   M().SyncManualDimmerPumps();
   EXPECT_EQ(LogSize(), again) << "nothing changed";
@@ -302,7 +280,7 @@ TEST_F(SimulatedDimmers, ManualLightLevelsAndTheChannelsTheUnitIsTold) {
   const std::size_t from = LogSize();
   M().SyncManualLightChannels();
   EXPECT_EQ(UnitBytes(kLightUnit, kChannelManualCode), (std::vector<std::uint8_t>{0, 70, 0x30, 0}));
-  EXPECT_EQ(WritesTo(from, kLightUnit, kChannelManualCode).size(), 2u);
+  EXPECT_EQ(ItemWritesTo(from, kLightUnit, kChannelManualCode).size(), 2u);
   const std::size_t again = LogSize();
   M().SyncManualLightChannels();
   EXPECT_EQ(LogSize(), again);
@@ -317,7 +295,7 @@ TEST_F(SimulatedDimmers, ClearingEveryProgrammeRowAndAChannel) {
   M().CreateDimmerLightCurves();
   std::size_t from = LogSize();
   M().ClearAllDimmerPumpPrograms(true);
-  EXPECT_EQ(WritesTo(from, kPumpUnit, kPumpProgramsCode).size(),
+  EXPECT_EQ(ItemWritesTo(from, kPumpUnit, kPumpProgramsCode).size(),
             static_cast<std::size_t>(kPumpRows));
   const std::vector<std::uint8_t> rows = UnitBytes(kPumpUnit, kPumpProgramsCode);
   EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](std::uint8_t b) { return b == 0xFF; }));
@@ -334,7 +312,7 @@ TEST_F(SimulatedDimmers, ClearingEveryProgrammeRowAndAChannel) {
   M().ClearDimmerLightChannelPrograms(1, 1);
   M().BuildDimmerLightCurve(1, 1);
   EXPECT_EQ(M().CountDimmerLightPoints(1, 1), 0);
-  EXPECT_EQ(WritesTo(from, 8, kLightCurvesCode).size(),
+  EXPECT_EQ(ItemWritesTo(from, 8, kLightCurvesCode).size(),
             static_cast<std::size_t>(kLightChannelRows));
 
   TDateTime noon = 0;
@@ -367,7 +345,7 @@ TEST_F(DimmersOfFirmware700, ManualPumpLevelsKeptByTheUnit) {
   const std::size_t from = LogSize();
   M().SetManualDimmerPump(40, 1);
   EXPECT_EQ(UnitBytes(kPumpUnit, kPumpManualCode), (std::vector<std::uint8_t>{0, 40, 0, 0}));
-  EXPECT_EQ(WritesTo(from, kPumpUnit, kPumpManualCode).size(), 1u);
+  EXPECT_EQ(ItemWritesTo(from, kPumpUnit, kPumpManualCode).size(), 1u);
   EXPECT_EQ(UnitBytes(kController, kControllerPumpManualCode), controllerBefore);
   std::uint8_t level = 0;
   std::uint8_t mode = 0;
