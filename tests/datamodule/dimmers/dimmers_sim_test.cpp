@@ -129,6 +129,15 @@ TEST_F(SimulatedDimmers, BothCachesFromTheFullSystem) {
   EXPECT_EQ(M().FCurvePointCount, 0);
   EXPECT_EQ(M().GetDimmerPumpProgram(0), nullptr);
   EXPECT_EQ(M().CountDimmerLightPoints(0, 0), -1);
+
+  // Both go with the connection.
+  M().CreateDimmerPumpProgramCache();
+  M().CreateDimmerLightCurves();
+  ASSERT_NE(M().GetDimmerLightCurves(0), nullptr);
+  M().Disconnect();
+  EXPECT_EQ(M().FDimmerPumpProgramCount, 0);
+  EXPECT_EQ(M().GetDimmerLightCurves(0), nullptr);
+  EXPECT_EQ(M().FCurvePointCount, 0);
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
