@@ -15,6 +15,7 @@
 
 #include "agenda_page.h"
 #include "controllersettings_page.h"
+#include "date_time_serial.h"
 #include "design_texts.h"
 #include "dimmerlights_page.h"
 #include "dimmerpumps_page.h"
@@ -113,6 +114,10 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
   setStatusBar(FStatusBar);
   FStatusBar->IconPanel().IconsShown = [this] { return FModule.IsConnected(); };
   FStatusBar->IconPanel().ShowBalloon = [this](QPoint position) { ShowAlarmBalloon(position); };
+  FStatusBar->ControllerDate = [this] {
+    const auto today = FromDateTimeSerial(FModule.GetControllerDate());
+    return today ? today->Date : QDate();
+  };
   FTabData->Attach(FModule, FBlinking);
   connect(&Action(QStringLiteral("ActionInfoSistema")), &QAction::triggered, this,
           &TFormMain::ActionInfoSistemaExecute);
@@ -536,6 +541,9 @@ void TFormMain::DisconnectSystem() {
 
 void TFormMain::RefreshStatus(int alarmFlags, bool lockChanged) {
   if (!FModule.IsConnected()) return;
+  if (const auto now = FromDateTimeSerial(FModule.GetControllerTime()))
+    FStatusBar->ShowControllerTime(
+        QTime::fromMSecsSinceStartOfDay(static_cast<int>(now->MillisecondsOfDay)));
   TAlarmIconPanel& icons = FStatusBar->IconPanel();
   const auto flags = static_cast<std::uint32_t>(alarmFlags);
   if (flags != icons.Flags() || lockChanged) {

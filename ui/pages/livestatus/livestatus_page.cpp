@@ -394,7 +394,8 @@ void TLiveStatusPage::UpdatePumpStateGrid(std::span<const std::int32_t> states,
   if (!Live()) return;
   THydroDataModule& m = *FModule;
   const int unit = m.FDimmerPumpUnitIndex;
-  const bool newer = ControllerNewerThan70();
+  constexpr int kVersion70 = 0x700;
+  const bool newer = m.ControllerFirmwareAbove(kVersion70) != 0;
   const int last = std::min(FGridDimmerPompe->ColCount() - 1, count);
   for (int row : RowsOf(*FGridDimmerPompe, unit)) {
     for (int col = 1; col <= last; ++col) {
@@ -418,14 +419,6 @@ int TLiveStatusPage::UnitManualByte(TMsBaseData& item, int element, int field) c
     return live::kAutomatic;
   return static_cast<int>(field < 0 ? item.GetVectorElement(element)
                                     : item.GetVectorField(element, field));
-}
-
-bool TLiveStatusPage::ControllerNewerThan70() const {
-  constexpr int kVersion70 = 0x700;
-  const TMsDevice& master = *FModule->Master;
-  const krymsbus::TDeviceProperties* controller =
-      master.GetDeviceCount() > 0 ? master.GetDeviceInstance(0) : nullptr;
-  return controller && ((controller->VersionMajor << 8) | controller->VersionMinor) > kVersion70;
 }
 
 int TLiveStatusPage::RelayChannels() const {

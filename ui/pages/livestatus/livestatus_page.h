@@ -102,7 +102,6 @@ class TLiveStatusPage : public TPage {
   // A byte of the selected dimmable light's own vectors; automatic when
   // missing.
   int UnitManualByte(TMsBaseData& item, int element, int field = -1) const;
-  bool ControllerNewerThan70() const;
   // The relay channels of the selected dimmable light: bit c - 1 for c.
   int RelayChannels() const;
   int MoonCount() const;

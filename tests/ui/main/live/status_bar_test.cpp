@@ -6,6 +6,7 @@
 
 #include "caption_texts.h"
 #include "connected_window_fixture.h"
+#include "date_time_serial.h"
 #include "live_cells.h"
 #include "livestatus_page.h"
 #include "state_images.h"
@@ -144,6 +145,25 @@ TEST_F(StatusBarTest, DisconnectingClearsTheIconsAndTheBlinking) {
     EXPECT_FALSE(Window->Action(name).isEnabled()) << name;
   EXPECT_EQ(Window->StatusBar().ConnectionPanel().Color(), clRed);
   EXPECT_FALSE(Module->IsConnected());
+}
+
+TEST_F(StatusBarTest, TheClockShowsTheControllersTimeAndPointingAtItItsDate) {
+  Window->RefreshStatus(0, false);
+  const QString shown = Window->StatusBar().PanelText(TStatusPanels::kClockPanel);
+  const QLocale locale;
+  EXPECT_TRUE(locale.toTime(shown, LongTimeFormat(locale)).isValid()) << shown.toStdString();
+  QWidget& clock = Window->StatusBar().Panel(TStatusPanels::kClockPanel);
+  QTest::mouseMove(&clock, QPoint(10, 5));
+  QCoreApplication::processEvents();
+  const auto date = FromDateTimeSerial(Module->GetControllerDate());
+  ASSERT_TRUE(date);
+  EXPECT_EQ(Window->StatusBar().Hint(), locale.toString(date->Date, QLocale::LongFormat));
+  EXPECT_EQ(QToolTip::text(), Window->StatusBar().Hint());
+}
+
+TEST(LongTimeFormat, DropsTheZoneQtAppends) {
+  EXPECT_EQ(LongTimeFormat(QLocale(QLocale::English, QLocale::UnitedStates)), "h:mm:ss AP");
+  EXPECT_EQ(LongTimeFormat(QLocale(QLocale::Italian, QLocale::Italy)), "HH:mm:ss");
 }
 
 }  // namespace
