@@ -108,32 +108,28 @@ TLiveStatusPage::TLiveStatusPage(QWidget* parent)
   sensors->addWidget(FScrollBoxSensori, 1);
   layout->addLayout(sensors);
 
-  FGridUP->OnDrawCell = [this](TStringGrid& grid, QPainter& painter, int col, int row,
-                               const QRect& rect,
-                               TGridDrawState) { DrawOutputCell(grid, painter, col, row, rect); };
-  FGridPompe->OnDrawCell = [this](TStringGrid& grid, QPainter& painter, int col, int row,
-                                  const QRect& rect,
-                                  TGridDrawState) { DrawPumpCell(grid, painter, col, row, rect); };
-  FGridDimmerLuce->OnDrawCell = [this](TStringGrid& grid, QPainter& painter, int col, int row,
-                                       const QRect& rect, TGridDrawState) {
-    DrawLightCell(grid, painter, col, row, rect);
+  // The fixed cells look alike in every grid; each grid draws its data cells.
+  const auto draw =
+      [this](void (TLiveStatusPage::*dataCell)(TStringGrid&, QPainter&, int, int, const QRect&)) {
+        return [this, dataCell](TStringGrid& grid, QPainter& painter, int col, int row,
+                                const QRect& rect, TGridDrawState) {
+          if (col < grid.FixedCols() || row < grid.FixedRows())
+            DrawFixedCell(grid, painter, col, row, rect);
+          else
+            (this->*dataCell)(grid, painter, col, row, rect);
+        };
+      };
+  const auto hover = [this](QString (TLiveStatusPage::*hint)(int, int)) {
+    return [this, hint](TStringGrid& grid, int col, int row) { HoverCell(grid, col, row, hint); };
   };
-  FGridDimmerPompe->OnDrawCell = [this](TStringGrid& grid, QPainter& painter, int col, int row,
-                                        const QRect& rect, TGridDrawState) {
-    DrawDimmerPumpCell(grid, painter, col, row, rect);
-  };
-  FGridUP->OnHoverCell = [this](TStringGrid& grid, int col, int row) {
-    HoverCell(grid, col, row, &TLiveStatusPage::OutputHint);
-  };
-  FGridPompe->OnHoverCell = [this](TStringGrid& grid, int col, int row) {
-    HoverCell(grid, col, row, &TLiveStatusPage::PumpHint);
-  };
-  FGridDimmerLuce->OnHoverCell = [this](TStringGrid& grid, int col, int row) {
-    HoverCell(grid, col, row, &TLiveStatusPage::LightHint);
-  };
-  FGridDimmerPompe->OnHoverCell = [this](TStringGrid& grid, int col, int row) {
-    HoverCell(grid, col, row, &TLiveStatusPage::DimmerPumpHint);
-  };
+  FGridUP->OnDrawCell = draw(&TLiveStatusPage::DrawOutputCell);
+  FGridPompe->OnDrawCell = draw(&TLiveStatusPage::DrawPumpCell);
+  FGridDimmerLuce->OnDrawCell = draw(&TLiveStatusPage::DrawLightCell);
+  FGridDimmerPompe->OnDrawCell = draw(&TLiveStatusPage::DrawDimmerPumpCell);
+  FGridUP->OnHoverCell = hover(&TLiveStatusPage::OutputHint);
+  FGridPompe->OnHoverCell = hover(&TLiveStatusPage::PumpHint);
+  FGridDimmerLuce->OnHoverCell = hover(&TLiveStatusPage::LightHint);
+  FGridDimmerPompe->OnHoverCell = hover(&TLiveStatusPage::DimmerPumpHint);
 
   SetCaptions(
       {Control(QStringLiteral("TabUDPDosimetriche"), 984),
@@ -435,10 +431,6 @@ int TLiveStatusPage::MoonCount() const {
 
 void TLiveStatusPage::DrawOutputCell(TStringGrid& grid, QPainter& painter, int col, int row,
                                      const QRect& rect) {
-  if (col < grid.FixedCols() || row < grid.FixedRows()) {
-    DrawFixedCell(grid, painter, col, row, rect);
-    return;
-  }
   const std::int32_t object = grid.Objects(col, row);
   const int image = live::OutputStateImage(object);
   if (image < 0) {
@@ -452,10 +444,6 @@ void TLiveStatusPage::DrawOutputCell(TStringGrid& grid, QPainter& painter, int c
 
 void TLiveStatusPage::DrawPumpCell(TStringGrid& grid, QPainter& painter, int col, int row,
                                    const QRect& rect) {
-  if (col < grid.FixedCols() || row < grid.FixedRows()) {
-    DrawFixedCell(grid, painter, col, row, rect);
-    return;
-  }
   const std::int32_t object = grid.Objects(col, row);
   int image = -1;
   painter.fillRect(rect, ToQColor(object != -1 && (object & kOnBit) ? clBlue : grid.Color()));
@@ -482,10 +470,6 @@ void TLiveStatusPage::DrawPumpCell(TStringGrid& grid, QPainter& painter, int col
 
 void TLiveStatusPage::DrawLightCell(TStringGrid& grid, QPainter& painter, int col, int row,
                                     const QRect& rect) {
-  if (col < grid.FixedCols() || row < grid.FixedRows()) {
-    DrawFixedCell(grid, painter, col, row, rect);
-    return;
-  }
   THydroDataModule& m = *FModule;
   const int kept = m.FDimmerLightIndex;
   m.SelectDimmerLightUnit(grid.Objects(0, row));
@@ -510,10 +494,6 @@ void TLiveStatusPage::DrawLightCell(TStringGrid& grid, QPainter& painter, int co
 
 void TLiveStatusPage::DrawDimmerPumpCell(TStringGrid& grid, QPainter& painter, int col, int row,
                                          const QRect& rect) {
-  if (col < grid.FixedCols() || row < grid.FixedRows()) {
-    DrawFixedCell(grid, painter, col, row, rect);
-    return;
-  }
   const auto value = static_cast<std::uint32_t>(grid.Objects(col, row));
   QString text = QString::number(value & 0xFFu) + QLatin1Char('%');
   painter.fillRect(rect, ToQColor(grid.Color()));

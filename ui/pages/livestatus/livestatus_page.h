@@ -106,7 +106,7 @@ class TLiveStatusPage : public TPage {
   int RelayChannels() const;
   int MoonCount() const;
 
-  // Drawing and hints of the four grids.
+  // The data cells and hints of the four grids.
   void DrawOutputCell(TStringGrid& grid, QPainter& painter, int col, int row, const QRect& rect);
   void DrawPumpCell(TStringGrid& grid, QPainter& painter, int col, int row, const QRect& rect);
   void DrawLightCell(TStringGrid& grid, QPainter& painter, int col, int row, const QRect& rect);
