@@ -1,6 +1,10 @@
 #include "live_cells.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+
+#include "NumberText.h"
 
 namespace reefdesk::live {
 
@@ -75,6 +79,15 @@ int OutputStateImage(std::int32_t object) {
 int OutputStateHintText(int code) {
   const TOutputState* state = FindOutputState(WithoutOnBit(code));
   return state ? state->hint : -1;
+}
+
+QString SensorValueText(double value, int decimals, QChar separator) {
+  constexpr int kPrecision = 5;
+  if (!std::isfinite(value) || std::fabs(value) >= std::pow(10.0, kPrecision))
+    return FloatToText(value, separator);
+  QString text = QString::number(value, 'f', std::clamp(decimals, 0, kPrecision));
+  text.replace(QLatin1Char('.'), separator);
+  return text;
 }
 
 TColor SensorKindColor(int kind) {

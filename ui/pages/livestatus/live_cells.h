@@ -4,6 +4,7 @@
 // (level in bits 0-7, mode in bits 8-15, state bits from bit 16).
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,11 @@ int OutputStateImage(std::int32_t object);
 // The text number that explains an output state code (bit 7 ignored):
 // 0 when the state line alone says it, -1 when the code has no hint.
 int OutputStateHintText(int code);
+
+// A sensor's value in fixed notation with decimals (0 to 5) after the
+// separator; a value with more than five digits before it in the general
+// notation instead.
+QString SensorValueText(double value, int decimals, QChar separator);
 
 // The background of a sensor kind's value box.
 TColor SensorKindColor(int kind);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "NumberText.h"
 #include "caption_texts.h"
 #include "definition_table.h"
 #include "hydro_data_module.h"
@@ -322,9 +323,9 @@ void TLiveStatusPage::ShowSensorValue(int rawValue, std::uint8_t alarm, bool loc
     } else {
       double value = rawValue;
       if (m.FSensorTransformation) m.FSensorTransformation->Transform(rawValue, value);
-      const int decimals = static_cast<int>(m.GetSensorLimit(4));
-      text = QString::number(value, 'f', std::clamp(decimals, 0, 5)) + QLatin1Char(' ') +
-             m.FSensorUnitText;
+      text = live::SensorValueText(value, static_cast<int>(m.GetSensorLimit(4)),
+                                   UserDecimalSeparator()) +
+             QLatin1Char(' ') + m.FSensorUnitText;
     }
     if (box->text() != text) box->setText(text);
     if (FBlinkList) FBlinkList->SetValueAlarmColor(*box, blinking);

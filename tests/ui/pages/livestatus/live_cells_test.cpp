@@ -38,6 +38,14 @@ TEST(LiveCells, SensorKindsHaveTheirColours) {
   for (const auto& [kind, colour] : cases) EXPECT_EQ(SensorKindColor(kind), colour) << kind;
 }
 
+TEST(LiveCells, SensorValuesShowTheirDecimalsWithTheUsersSeparator) {
+  EXPECT_EQ(SensorValueText(25.456, 1, ','), "25,5");
+  EXPECT_EQ(SensorValueText(-3, 2, '.'), "-3.00");
+  EXPECT_EQ(SensorValueText(7.25, 0, '.'), "7");
+  EXPECT_EQ(SensorValueText(99999.4, 1, '.'), "99999.4");
+  EXPECT_EQ(SensorValueText(123456.7, 1, '.'), "123456.7") << "beyond five digits: general";
+}
+
 TEST(LiveCells, ADimmablePumpShiftsItsStateBeforeTheModeIsAdded) {
   const std::vector<std::int32_t> states = {1, 3};
   const std::vector<std::int32_t> programme = {0x1433, 0x3C00};
