@@ -7,6 +7,8 @@
 #include "caption_texts.h"
 #include "connected_window_fixture.h"
 #include "date_time_serial.h"
+#include "disconnected_page.h"
+#include "ethernet_page.h"
 #include "live_cells.h"
 #include "livestatus_page.h"
 #include "state_images.h"
@@ -159,6 +161,26 @@ TEST_F(StatusBarTest, TheClockShowsTheControllersTimeAndPointingAtItItsDate) {
   ASSERT_TRUE(date);
   EXPECT_EQ(Window->StatusBar().Hint(), locale.toString(date->Date, QLocale::LongFormat));
   EXPECT_EQ(QToolTip::text(), Window->StatusBar().Hint());
+}
+
+TEST_F(StatusBarTest, ARestoredWindowDrawsTheIconsAnewAtTheNextRefresh) {
+  Window->RefreshStatus(0x0080, false);
+  const QImage shown = Grab();
+  Window->AppRestore();
+  EXPECT_EQ(Icons().Flags(), 0u);
+  EXPECT_EQ(At(Grab(), TAlarmIconPanel::kFirstLeft), At(Blank, TAlarmIconPanel::kFirstLeft));
+  Window->RefreshStatus(0x0080, false);
+  EXPECT_EQ(Grab(), shown);
+}
+
+TEST_F(StatusBarTest, ASilentModuleTakesTheWindowFromItsPageToTheBlankPage) {
+  Window->PageControl().setCurrentWidget(&Window->TabEthernet());
+  Window->RefreshStatus(0, false);
+  EXPECT_EQ(Window->PageControl().currentWidget(), &Window->TabEthernet());
+  Module->FEthernetModuleOffline = true;  // as the poll finds it
+  Window->RefreshStatus(0, false);
+  EXPECT_EQ(Window->PageControl().currentWidget(),
+            static_cast<QWidget*>(&Window->TabDisconnesso()));
 }
 
 TEST(LongTimeFormat, DropsTheZoneQtAppends) {
