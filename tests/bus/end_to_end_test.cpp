@@ -42,6 +42,9 @@ class EndToEnd : public ::testing::Test {
     simulator = StartSimulator(fixture, runMaster);
     ASSERT_NE(simulator, nullptr);
     ASSERT_TRUE(bus->SetPortName(simulator->slavePath().c_str()));
+    // The line setting the program runs with: units that cannot say whether
+    // they echo are expected to.
+    bus->SetEcho(true);
   }
   // The whole address range by default; tests that need only the units at
   // the low addresses save the time of 219 silent calls.
@@ -204,7 +207,7 @@ TEST_F(EndToEnd, BufferAndCodeErrorsAndBroadcast) {
 
 TEST_F(EndToEnd, TheWireCarriesTheGoldenFramesOfEachRequestType) {
   ConnectAsMaster(19);
-  ASSERT_TRUE(bus->SelectDeviceByAddress(4));  // no echo
+  ASSERT_TRUE(bus->SelectDeviceByAddress(4));  // echoes as the line expects
   unsigned char buffer[252];
   const unsigned char data[] = {1, 2, 3, 4, 5, 6};
   int length = 0;
