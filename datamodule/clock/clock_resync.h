@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 
 namespace reefdesk {
 
@@ -22,9 +21,8 @@ TTimerUnit ChooseTimerUnit(double timerDevice, int slaveCount);
 // this long to settle before the PC's clock is sent to every unit.
 inline constexpr std::chrono::milliseconds kLostClockSettleTime{3000};
 
-// A blackout shorter than this (in seconds, by the controller's counter) has
-// just ended: the power units' outputs are then set to the state below.
-inline constexpr int kRecentBlackoutSeconds = 60;
-inline constexpr std::uint8_t kOutputStateAfterBlackout = 120;
+// A blackout counter below this (in seconds) means the power has just come
+// back: the power units' outputs are then handed back to manual state.
+inline constexpr unsigned kRecentBlackoutSeconds = 60;
 
 }  // namespace reefdesk

@@ -1,9 +1,12 @@
 // The data module's controller clock: the pair of date-times it follows from
-// the PC clock, the broadcast that gives it to every unit, and the Ethernet
-// module's table of UTC offsets from the PC's time zone.
+// the PC clock, its resync from the unit that keeps the system's clock, the
+// broadcast that gives it to every unit, and the Ethernet module's table of
+// UTC offsets from the PC's time zone.
 #include "clock_message.h"
 #include "clock_pair.h"
+#include "clock_resync.h"
 #include "hydro_data_module.h"
+#include "output_state.h"
 #include "time_zone_table.h"
 #include "transition_date.h"
 
@@ -28,6 +31,56 @@ TDateTime THydroDataModule::GetControllerDate() {
 
 TDateTime THydroDataModule::GetControllerTime() {
   return TimeOfDay(ControllerClockAt(ClockPair(), FPcClock->Now()));
+}
+
+bool THydroDataModule::ResyncControllerClock() {
+  if (!IsConnected()) return false;
+  SetClockPair(FoldedClock(ClockPair(), FPcClock->Now()));
+  FLastResyncTick = FPollTick;
+  if (!SelectTimerUnit()) return false;
+  const auto reply = KryMsConnection->SendCommand(nullptr, commands::clockRead());
+  if (!reply) return false;
+  // A reply shorter than its flags say, or with seconds beyond a day, is no
+  // clock: it fails as a failed read does, and the fold stays.
+  const auto reading = commands::parseClock(*reply);
+  if (!reading) return false;
+  if (reading->ClockLost) {
+    RepairLostClock();
+    return true;
+  }
+  const auto base = ApplyClockReading(*reading, FControllerClockBase, *TransformationData);
+  if (!base) return false;
+  FControllerClockBase = *base;
+  return true;
+}
+
+bool THydroDataModule::SelectTimerUnit() {
+  const TTimerUnit timer =
+      ChooseTimerUnit(DispositivoTimer->GetValue(), IdentificativiSlave->GetDetectedDimensionX());
+  if (!timer.PowerUnit) return Master->SelectIfValidAddress(timer.Address);
+  if (Ciabatta->SelectIfValidAddress(timer.Address)) return true;
+  if (Master->GetDeviceCount() == 0) return false;
+  Master->SetSelectedDevice(0);
+  return true;
+}
+
+void THydroDataModule::RepairLostClock() {
+  FSleeper->Sleep(kLostClockSettleTime);
+  if (ContatoriBlackOut->GetDefined() && ProgrammiBlackOut->GetDefined()) {
+    ContatoriBlackOut->LoadAllData();
+    FBlackoutCounterTick = FPollTick;
+    if (GetBlackoutCounterSeconds() < kRecentBlackoutSeconds) {
+      for (int unit = 0; unit < Ciabatta->GetDeviceCount(); ++unit) {
+        Ciabatta->SetSelectedDevice(unit);
+        if (!Ciabatta->SelectIfValidAddress(Ciabatta->GetSelectedAddress())) continue;
+        const auto outputs = static_cast<int>(NUscite->GetValue());
+        for (int output = 0; output < outputs; ++output) {
+          StatoUscite->SetVectorElement(output, encodings::kStateManual);
+        }
+      }
+    }
+  }
+  SendDateTimeBroadcast(true);
 }
 
 void THydroDataModule::SetControllerDate(TDateTime date) {

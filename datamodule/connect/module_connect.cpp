@@ -109,7 +109,7 @@ bool THydroDataModule::SetUpController() {
   Master->InitData();
   FBlackoutCounterTick = SystemTickClock().NowMs();
   ReadControllerLanguageNames();
-  // RESYNC-PENDING ResyncControllerClock();
+  ResyncControllerClock();
   // The status cache is built here once the poll's caches join the program.
   FResyncPeriod = ResyncPeriodForUnits();
   return true;

@@ -184,6 +184,11 @@ class THydroDataModule {
   void SetRefreshMode(std::uint8_t mode);
 
   // ---- Controller clock ---------------------------------------------------
+  // Takes the controller clock anew from the unit that keeps it (the power
+  // unit DispositivoTimer names, else the controller); a unit that lost its
+  // clock is given the PC-derived one. False when not connected, when no
+  // unit can be selected or when the read fails.
+  bool ResyncControllerClock();
   // The controller's date (whole days) and time of day (the fraction) now,
   // following the PC clock from the last resync or setting.
   TDateTime GetControllerDate();
@@ -210,6 +215,8 @@ class THydroDataModule {
   // The PC clock and time zone the controller clock follows; the machine's
   // own unless a test gives another.
   void SetPcClock(std::unique_ptr<TPcClock> pcClock) { FPcClock = std::move(pcClock); }
+  // The wait after a lost clock; a real one unless a test gives another.
+  void SetSleeper(std::unique_ptr<TSleeper> sleeper) { FSleeper = std::move(sleeper); }
 
   // ---- Unit presence, selection and naming --------------------------------
   // Presence: the kind's device has read units, its controller table is
@@ -394,6 +401,7 @@ class THydroDataModule {
 
   // Clock.
   std::unique_ptr<TPcClock> FPcClock = std::make_unique<TSystemPcClock>();
+  std::unique_ptr<TSleeper> FSleeper = std::make_unique<TSystemSleeper>();
   TDateTime FControllerClockBase = 0;
   TDateTime FPcClockBase = 0;
   std::uint64_t FResyncPeriod = 20000;  // ms
@@ -474,6 +482,14 @@ class THydroDataModule {
   std::unique_ptr<memories::TNetworkProbe> FNetworkProbe;
 
  private:
+  // The two clock bases as one pair, and back.
+  TClockPair ClockPair() const { return {FControllerClockBase, FPcClockBase}; }
+  void SetClockPair(const TClockPair& pair);
+  // Makes the unit that keeps the system's clock the current unit.
+  bool SelectTimerUnit();
+  // After the settling wait: outputs back to manual after a recent blackout,
+  // and the PC-derived clock to every unit.
+  void RepairLostClock();
   // Makes the SMS module's selected instance the bus library's current unit;
   // false when it has none.
   bool SelectSmsModule();
@@ -488,9 +504,6 @@ class THydroDataModule {
   bool SetUpController();
   std::uint64_t ResyncPeriodForUnits();
   void ShowVersionMessage(int text, TMessageIcon icon);
-  // The two clock bases as one pair, and back.
-  TClockPair ClockPair() const { return {FControllerClockBase, FPcClockBase}; }
-  void SetClockPair(const TClockPair& pair);
 
   // Construction steps.
   void SetComponentValues();

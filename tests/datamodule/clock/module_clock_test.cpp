@@ -3,11 +3,9 @@
 // unit.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <sstream>
 
+#include "broadcast_heard.h"
 #include "clock_test_support.h"
 #include "fake_pc_clock.h"
 #include "simulated_module_fixture.h"
@@ -24,20 +22,6 @@ using testing::TFakePcClock;
 
 constexpr double kOneSecond = 1.0 / 86400;
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-// A broadcast has no reply, and the library purges the line before its next
-// request: on a pseudo-terminal that drops what the units have not read yet,
-// so a test waits until they have heard the broadcast before it asks more.
-bool BroadcastHeard(const unitsim::Simulator& simulator) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < deadline) {
-    for (const auto& entry : simulator.frameLog()) {
-      if (entry.text.rfind("pc> 254 ", 0) == 0) return true;
-    }
-    std::this_thread::yield();
-  }
-  return false;
-}
 
 class ModuleClock : public DataModuleTest {};
 
