@@ -13,8 +13,9 @@ constexpr QSize kClientSize{497, 55};
 }  // namespace
 
 TFormConnetti::TFormConnetti(const QString& caption, const QString& label)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowMinMaxButtonsHint),
+    // A title bar without system menu: the window closes when the connect
+    // ends, never by the user's hand.
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       LabelAttesa(new QLabel(label, this)),
       ProgressBar(new QProgressBar(this)) {
   setObjectName(QStringLiteral("FormConnetti"));

@@ -15,9 +15,7 @@ namespace reefdesk::test {
 namespace {
 
 constexpr const char* kFullSystem = "full-system.json";
-constexpr const char* kSmallSystem = "small-system.json";
 constexpr std::uint8_t kFullController = 238;
-constexpr std::uint8_t kSmallController = 20;
 constexpr std::uint8_t kFirstPowerUnit = 0;
 constexpr std::uint8_t kSmsModule = 19;
 
@@ -65,13 +63,13 @@ TEST_F(ConnectTest, OnlyModesTwoAndThreeReadTheUnitsAndOnlyModeZeroLeavesTheCont
   for (const Case& c : {Case{0, false, false, false}, Case{1, false, true, false},
                         Case{2, true, true, true}, Case{3, true, true, false}}) {
     SCOPED_TRACE(int(c.mode));
-    Serve(kSmallSystem, TJoin::AsMaster);
+    Serve(kFullSystem, TJoin::AsMaster);
     Ui.WaitWindowEvents.clear();
     EXPECT_TRUE(Module->Connect(c.mode));
     EXPECT_EQ(Module->Ciabatta->GetDataRead(), c.unitsRead);
     EXPECT_EQ(Module->Sensore->GetDataRead(), c.unitsRead);
     EXPECT_EQ(Module->Master->GetDataRead(), c.controllerSetUp);
-    EXPECT_EQ(Module->Ciabatta->GetDeviceCount(), 1);
+    EXPECT_EQ(Module->Ciabatta->GetDeviceCount(), 4);
     EXPECT_TRUE(Module->TimerRefresh->isActive());
     EXPECT_EQ(Ui.Messages, std::vector<std::string>{});
     if (c.waitWindow) {
@@ -103,8 +101,8 @@ TEST_F(ConnectTest, TheControllersVersionRecordsDecideWhetherTheProgramConnects)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Serve(kSmallSystem, TJoin::AsMaster,
-          unitsim::FixturePatch().setProgramVersions(kSmallController, c.records));
+    Serve(kFullSystem, TJoin::AsMaster,
+          unitsim::FixturePatch().setProgramVersions(kFullController, c.records));
     Ui.Messages.clear();
     EXPECT_EQ(Module->Connect(1), c.connected);
     EXPECT_EQ(Module->IsConnected(), c.connected);
@@ -119,7 +117,7 @@ TEST_F(ConnectTest, TheControllersVersionRecordsDecideWhetherTheProgramConnects)
 }
 
 TEST_F(ConnectTest, AControllerOfAnotherDeviceClassIsRefused) {
-  Serve(kSmallSystem, TJoin::AsMaster, unitsim::FixturePatch().setDeviceClass(kSmallController, 3));
+  Serve(kFullSystem, TJoin::AsMaster, unitsim::FixturePatch().setDeviceClass(kFullController, 3));
   EXPECT_FALSE(Module->Connect(2));
   EXPECT_EQ(Ui.Messages, std::vector<std::string>{Box(230, 46)});
   EXPECT_FALSE(Module->KryMsConnection->GetBusConnected());
