@@ -5,11 +5,13 @@
 // of the silent addresses) and their ratio.
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hydro_data_module.h"
 #include "simulator.h"
@@ -19,6 +21,60 @@ namespace {
 using namespace reefdesk;
 
 constexpr unsigned kBaud = 9600;
+constexpr double kByteMs = 10.0 * 1000.0 / kBaud;
+
+// The plain bytes of a frame-log entry: the hex pairs after its direction.
+int BytesOf(const std::string& text) {
+  const std::string body = text.substr(0, text.find("  ("));
+  int bytes = 0;
+  std::size_t at = body.find(' ');
+  while (at != std::string::npos && at + 2 < body.size() + 1) {
+    const std::size_t next = body.find(' ', at + 1);
+    const std::size_t length = (next == std::string::npos ? body.size() : next) - at - 1;
+    if (length == 2 && std::isxdigit(static_cast<unsigned char>(body[at + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(body[at + 2])))
+      ++bytes;
+    at = next;
+  }
+  return bytes;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Where the time between the frames of a connect went, from the simulator's
+// frame log: a PC request is logged when it has been received (after its
+// echo, when the unit echoes), a unit's reply when it starts.
+void PrintTimeBetweenFrames(const std::vector<unitsim::LogEntry>& log, std::size_t first) {
+  double afterRequestMs = 0;  // from a request to the next entry: the unit's turn
+  double afterReplyMs = 0;    // from a reply's start to the next entry
+  double replyWireMs = 0;     // of those, the reply's own bytes
+  double requestWireMs = 0;   // and the next request's bytes
+  double controllerMs = 0;    // after the controller's own frames (guest)
+  int silentRequests = 0;
+  int replies = 0;
+  for (std::size_t i = first; i + 1 < log.size(); ++i) {
+    const std::string& text = log[i].text;
+    const double gapMs = (log[i + 1].seconds - log[i].seconds) * 1000.0;
+    if (StartsWith(text, "pc>")) {
+      afterRequestMs += gapMs;
+      if (!StartsWith(log[i + 1].text, "unit")) ++silentRequests;
+    } else if (StartsWith(text, "unit") && text.find(" <") != std::string::npos) {
+      afterReplyMs += gapMs;
+      ++replies;
+      replyWireMs += BytesOf(text) * kByteMs;
+      if (StartsWith(log[i + 1].text, "pc>")) requestWireMs += BytesOf(log[i + 1].text) * kByteMs;
+    } else {
+      controllerMs += gapMs;
+    }
+  }
+  std::printf("  after requests %9.1f ms (%d without a reply)\n", afterRequestMs, silentRequests);
+  std::printf(
+      "  after %d replies %9.1f ms: reply bytes %9.1f ms, next request bytes %9.1f ms,"
+      " the rest %9.1f ms\n",
+      replies, afterReplyMs, replyWireMs, requestWireMs,
+      afterReplyMs - replyWireMs - requestWireMs);
+  std::printf("  after the controller's own frames %9.1f ms\n", controllerMs);
+}
 
 // Messages go to the console; nothing waits for a user.
 class TConsoleUi final : public TUiService {
@@ -60,6 +116,7 @@ void MeasureConnect(bool asGuest) {
   // controller that keeps silent.
   if (!asGuest) connection.SetConnectionTimeout(0);
 
+  const std::size_t firstEntry = simulator.frameLog().size();
   const auto before = simulator.counters();
   const auto start = std::chrono::steady_clock::now();
   const bool connected = module.Connect(3);
@@ -70,12 +127,13 @@ void MeasureConnect(bool asGuest) {
   const int addresses = connection.GetMaxAddress() - connection.GetMinAddress() + 1;
   const int silent = asGuest ? 0 : addresses - connection.GetDeviceCount();
   const double silentMs = static_cast<double>(silent) * connection.GetAnswerEnumerationTimeout();
-  const double wireMs = static_cast<double>(bytes) * 10.0 * 1000.0 / kBaud + silentMs;
+  const double wireMs = static_cast<double>(bytes) * kByteMs + silentMs;
   std::printf(
       "connect mode 3, %-6s %-4s %8llu bytes  silent %3d  elapsed %9.1f ms  wire %9.1f ms"
       "  ratio %.2f\n",
       asGuest ? "guest" : "master", connected ? "ok" : "FAIL",
       static_cast<unsigned long long>(bytes), silent, elapsedMs, wireMs, elapsedMs / wireMs);
+  PrintTimeBetweenFrames(simulator.frameLog(), firstEntry);
   module.Disconnect();
   ::unsetenv("KRYMSBUS_PORTS");
 }
