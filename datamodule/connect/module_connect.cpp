@@ -38,7 +38,6 @@ bool THydroDataModule::Connect(std::uint8_t mode) {
   KryDataList->ErrorsEnabled = true;
   FSensorPassDone = false;
   FDimmerLightPassDone = false;
-  FStatusChanged = false;
   if (!KryMsConnection->ConnectToBus()) {
     KryMsConnection->SetAnswerTimeout(connect::kAnswerTimeout);
     return ConnectFailed(kJoinFailedText);
