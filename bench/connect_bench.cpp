@@ -2,7 +2,8 @@
 // against the full simulated system pacing its bytes at 9600 baud, once as a
 // guest of the controller and once as the bus master. Prints the elapsed
 // time next to the wire time (10 bits a byte, plus the enumeration time-outs
-// of the silent addresses) and their ratio.
+// of the silent addresses) and their ratio, and where the time between the
+// frames went; then the same unpaced, to show the PC side's own share.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cctype>
@@ -92,14 +93,17 @@ class TConsoleUi final : public TUiService {
   void ProcessMessages() override { QCoreApplication::processEvents(); }
 };
 
-void MeasureConnect(bool asGuest) {
+// paced: the simulator sends at the line's rate; unpaced it answers at once,
+// which leaves only the time the PC's side and the simulator take between
+// frames (the wire time is then no measure).
+void MeasureConnect(bool asGuest, bool paced) {
   auto loaded = unitsim::loadFixtureFile(UNITSIM_FIXTURES "/full-system.json");
   if (!loaded.fixture) {
     std::fprintf(stderr, "fixture: %s\n", loaded.error.c_str());
     return;
   }
   unitsim::Simulator simulator(std::move(loaded.fixture),
-                               unitsim::SimulatorOptions{asGuest, true, nullptr});
+                               unitsim::SimulatorOptions{asGuest, paced, nullptr});
   std::string error;
   if (!simulator.start(error)) {
     std::fprintf(stderr, "simulator: %s\n", error.c_str());
@@ -129,9 +133,9 @@ void MeasureConnect(bool asGuest) {
   const double silentMs = static_cast<double>(silent) * connection.GetAnswerEnumerationTimeout();
   const double wireMs = static_cast<double>(bytes) * kByteMs + silentMs;
   std::printf(
-      "connect mode 3, %-6s %-4s %8llu bytes  silent %3d  elapsed %9.1f ms  wire %9.1f ms"
+      "connect mode 3, %-6s %-8s %-4s %8llu bytes  silent %3d  elapsed %9.1f ms  wire %9.1f ms"
       "  ratio %.2f\n",
-      asGuest ? "guest" : "master", connected ? "ok" : "FAIL",
+      asGuest ? "guest" : "master", paced ? "paced" : "unpaced", connected ? "ok" : "FAIL",
       static_cast<unsigned long long>(bytes), silent, elapsedMs, wireMs, elapsedMs / wireMs);
   PrintTimeBetweenFrames(simulator.frameLog(), firstEntry);
   module.Disconnect();
@@ -147,7 +151,9 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   ::setenv("HOME", qPrintable(home.path()), 1);
   ::setenv("XDG_CONFIG_HOME", qPrintable(home.path()), 1);
-  MeasureConnect(true);
-  MeasureConnect(false);
+  for (const bool paced : {true, false}) {
+    MeasureConnect(true, paced);
+    MeasureConnect(false, paced);
+  }
   return 0;
 }
