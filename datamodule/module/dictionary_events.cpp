@@ -28,6 +28,11 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
         });
   };
   return {
+      {"KryDataListError",
+       TKryDataList::TErrorEvent([this](TComponent& sender, TMsComponentErrorCode error,
+                                        int busError, TAbortMode& abortMode) {
+         KryDataListError(sender, error, busError, abortMode);
+       })},
       {"DefinizioneCiabatteCustomUploadData",
        transfer(&THydroDataModule::DefinizioneCiabatteCustomUploadData)},
       {"DefinizioneCiabatteCustomDownloadData",

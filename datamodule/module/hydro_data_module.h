@@ -35,6 +35,7 @@
 #include "definition_table.h"
 #include "event_binding.h"
 #include "ext_memory_handler.h"
+#include "idle_action.h"
 #include "light_curve.h"
 #include "mail_text_layout.h"
 #include "mail_texts_node.h"
@@ -133,6 +134,45 @@ class THydroDataModule {
   // Releases the update library and forgets its path, counts and names.
   // Safe when nothing is loaded.
   void UnloadUpdateLibrary();
+
+  // ---- Connect and disconnect ---------------------------------------------
+  // Joins the bus and takes over the controller system. Mode 0 joins only,
+  // 1 also sets up the controller, 2 (the main window's) also reads every
+  // unit behind a wait window, 3 does so with a patient join. Shows its own
+  // messages; the result is IsConnected.
+  bool Connect(std::uint8_t mode);
+  // The controller accepts this program's version; shows why not.
+  bool CheckProgramVersion();
+  // The program's file version: major and minor in the high and low half of
+  // the first word, release and build in the second.
+  void GetProgramFileVersion(unsigned& mostSignificant, unsigned& leastSignificant);
+  // 0 into every output state of every power unit that the controller's
+  // codes do not hold (a code of 112 and above, or 65).
+  void ClearPowerUnitOutputStates();
+  // The names of the languages the controller holds; the list stays empty
+  // when any of them cannot be read.
+  void ReadControllerLanguageNames();
+  // "" outside 0 .. count - 1.
+  QString GetControllerLanguageName(int index);
+  // Compared without regard to case.
+  bool HasControllerLanguage(const QString& name);
+  int GetControllerLanguageCount();
+  // The units keep the echo mode the bus library set up when it joined
+  // them: a change of the unit's echo alone would leave the line's echo
+  // check out of step, so these send nothing.
+  void SetDeviceEchoOff(TMsDevice& device);
+  void SetDeviceEchoOn(TMsDevice& device);
+  // Stops all traffic at once and leaves the disconnect to the main loop's
+  // next idle moment; IsConnected is false from here.
+  void ScheduleDisconnect();
+  // The deferred disconnect, through the main window when there is one.
+  void DoIdleDisconnect();
+  // The data list's errors: the connection ends and the user is told.
+  void KryDataListError(TComponent& sender, TMsComponentErrorCode error, int busError,
+                        TAbortMode& abortMode);
+  // The idle disconnect waits while one of these lives: Connect, a poll
+  // cycle and a configuration load hold one.
+  connect::TIdleAction& IdleDisconnect() { return FIdleDisconnect; }
 
   // ---- Connection state ---------------------------------------------------
   // Lets go of the controller system: bus, devices, languages, poll,
@@ -538,6 +578,11 @@ class THydroDataModule {
   int FCurveChannel = -1;
   int FCurvePoint = -1;
 
+  // Connect: the disconnect left to the main loop's next idle moment.
+  connect::TIdleAction FIdleDisconnect{[this] { DoIdleDisconnect(); }};
+  // Connect's wait window while it is shown.
+  std::unique_ptr<TWaitWindow> FConnectWaitWindow;
+
   // Status cache: the last polled state of every unit while connected.
   TStatusCache FStatusCache;
   // Module memories.
@@ -568,6 +613,17 @@ class THydroDataModule {
   // Makes the SMS module's selected instance the bus library's current unit;
   // false when it has none.
   bool SelectSmsModule();
+  // Connect's steps.
+  // Cursor back, wait window closed, the message of text (none for 0) with
+  // detail on a line of its own; false.
+  bool ConnectFailed(int text, const QString& detail = {});
+  bool IsSequenceRunning();
+  void ConnectUnits(bool readUnits);
+  void ReadUnitData(TMsDevice& unitKind);
+  void ReadSmsModules();
+  bool SetUpController();
+  std::uint64_t ResyncPeriodForUnits();
+  void ShowVersionMessage(int text, TMessageIcon icon);
 
   // Construction steps.
   void SetComponentValues();

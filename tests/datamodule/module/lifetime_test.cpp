@@ -247,7 +247,9 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
       "DefinizioneCiabatteCustomUploadData", "DefinizioneCiabatteCustomDownloadData",
       "ProgrammiPompeCustomDownloadData", "ProgrammiUsciteCustomDownloadData"};
   std::set<std::string> named;
-  for (const ListEventBinding& b : kListEvents) named.emplace(b.Handler);
+  for (const ListEventBinding& b : kListEvents) {
+    if (std::string(b.Handler) != "KryDataListError") named.emplace(b.Handler);
+  }
   for (const DeviceEventBinding& b : kDeviceEvents) named.emplace(b.Handler);
   for (const ItemEventBinding& b : kItemEvents) {
     if (!boundItemHandlers.contains(std::string(b.Handler))) named.emplace(b.Handler);
@@ -257,7 +259,9 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiPompe->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiUscite->OnCustomDownloadData);
-  EXPECT_FALSE(module.KryDataList->OnError);
+  // The data list's errors end the connection.
+  EXPECT_TRUE(module.KryDataList->OnError);
+  EXPECT_FALSE(unbound.contains("KryDataListError"));
 }
 
 TEST_F(Lifetime, UnloadingTheUpdateLibraryForgetsItsState) {
