@@ -121,6 +121,10 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
   FTabData->Attach(FModule, FBlinking);
   connect(&Action(QStringLiteral("ActionInfoSistema")), &QAction::triggered, this,
           &TFormMain::ActionInfoSistemaExecute);
+  connect(&Action(QStringLiteral("ActionConnetti")), &QAction::triggered, this,
+          &TFormMain::ActionConnettiExecute);
+  connect(&Action(QStringLiteral("ActionDisconnetti")), &QAction::triggered, this,
+          &TFormMain::ActionDisconnettiExecute);
   FTimerMain.setObjectName(QStringLiteral("TimerMain"));
   FTimerMain.setInterval(500);
   connect(&FTimerMain, &QTimer::timeout, this, &TFormMain::TimerMainTimer);
@@ -510,34 +514,6 @@ void TFormMain::AppRestore() { FStatusBar->IconPanel().SetFlags(0); }
 void TFormMain::StartTestMail() { FTestMail.Start(FClock.NowMs()); }
 
 // ---- What the data module asks of the window --------------------------------
-
-void TFormMain::DisconnectSystem() {
-  FModule.SetRefreshMode(0);
-  FModule.Disconnect();
-  FStatusBar->IconPanel().SetFlags(0);
-  FConnection = clRed;
-  FStatusBar->ConnectionPanel().SetColor(FConnection);
-  FStatusBar->SetPanelText(1, FCached[kCachedDisconnected]);
-  FStatusBar->SetPanelText(3, QString());
-  FStatusBar->SetPanelText(TStatusPanels::kClockPanel, QString());
-  for (const char* name : {"ActionConnetti", "ActionAggiornaOnLine"})
-    Action(QString::fromLatin1(name)).setEnabled(true);
-  for (const char* name :
-       {"ActionDisconnetti", "ActionProgrammaLingue", "ActionGrafico", "ActionVisualizzazione",
-        "ActionCarica", "ActionSalva", "ActionSalvaConNome", "ActionInfoSistema"})
-    Action(QString::fromLatin1(name)).setEnabled(false);
-  for (const TNavigationEntry& entry : NavigationTable())
-    if (entry.page && entry.pageCode != kPageNoChange)
-      Action(QString::fromLatin1(entry.action)).setEnabled(false);
-  FModule.UnloadUpdateLibrary();
-  FBlinking.Clear(TBlinkList::TKind::Any);
-  FPageControl->setCurrentWidget(FTabDisconnesso);
-  SelectNavigationPage(kPageNone);
-  FStatusBar->update();
-  FStatusBar->IconPanel().update();
-  FModule.KryMsConnection->SetBaudRate(9600);
-  SetDefaultScreenCursor();
-}
 
 void TFormMain::RefreshStatus(int alarmFlags, bool lockChanged) {
   if (!FModule.IsConnected()) return;

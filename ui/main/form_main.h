@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,6 +113,23 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   // Whether the window may let go of the system: asks only while connected.
   bool ConfirmDisconnect();
 
+  // ---- Connecting ---------------------------------------------------------
+  // The connect command: connects, keeps the controller's version and looks
+  // for newer update files.
+  void ActionConnettiExecute();
+  // The disconnect command, after the question while connected.
+  void ActionDisconnettiExecute();
+  // Connects in mode (2 from every caller) with the port from the PC
+  // settings or found on the bus; true when connected with the controller's
+  // data read.
+  bool ConnectSystem(int mode);
+  int FMasterVersion() const { return FMaster; }
+  int FCurveBufferLength = 0;
+  // The complex-programme page's reference-curve buffers, zeroed at connect.
+  std::array<std::vector<double>, 3> FCurveBuffers;
+  int FXYConditionGroups = 0;
+  int FXYActionGroups = 0;
+
   // ---- What the data module asks of the window ----------------------------
   // Lets go of the system and puts the window in its disconnected state;
   // safe when nothing is connected.
@@ -201,6 +219,8 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   // designed before its first translation.
   void WriteCaptions(const TCaptionTexts& texts);
   void FormClose(QCloseEvent& event);
+  // The page commands of the units present, after a connect.
+  void EnablePageActions();
   // The alarm balloon at a point of the icon panel.
   void ShowAlarmBalloon(QPoint position);
   template <typename TPageClass>
@@ -244,6 +264,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   TColor FConnection = clRed;
   std::uint64_t FStart = 0;
   bool FLogoRedrawPending = false;
+  int FMaster = 0;
 };
 
 // The main window once built; none before and after.

@@ -13,8 +13,9 @@ namespace reefdesk::test {
 
 class ConnectedWindowTest : public WindowTest {
  protected:
-  explicit ConnectedWindowTest(const std::string& fixture = "full-system.json")
-      : System(fixture, TJoin::AsMaster) {}
+  explicit ConnectedWindowTest(const std::string& fixture = "full-system.json",
+                               const TSimulatedSystem::TFixturePatch& patch = {})
+      : System(fixture, TJoin::AsMaster, patch) {}
 
   void SetUp() override {
     WindowTest::SetUp();
