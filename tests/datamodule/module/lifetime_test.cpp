@@ -244,8 +244,19 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
                             "TransformationDensitySemiOldConvertToUser"})
     EXPECT_FALSE(unbound.contains(bound)) << bound;
   const std::set<std::string> boundItemHandlers{
-      "DefinizioneCiabatteCustomUploadData", "DefinizioneCiabatteCustomDownloadData",
-      "ProgrammiPompeCustomDownloadData", "ProgrammiUsciteCustomDownloadData"};
+      "DefinizioneCiabatteCustomUploadData",
+      "DefinizioneCiabatteCustomDownloadData",
+      "ProgrammiPompeCustomDownloadData",
+      "ProgrammiUsciteCustomDownloadData",
+      "RelazioniProgrammiComplessiCustomUploadData",
+      "RelazioniProgrammiComplessiCustomDownloadData",
+      "TempoValiditaXYCustomDownloadData",
+      "TempoProgrammiComplessiMissingFileData",
+      "RelazioniProgrammiComplessiMissingFileData",
+      "UsciteProgrammiComplessiMissingFileData",
+      "PompeProgrammiComplessiMissingFileData",
+      "UsciteManualeLoadChangedDataProperties",
+      "RelazioniProgrammiComplessiLoadChangedDataProperties"};
   std::set<std::string> named;
   for (const ListEventBinding& b : kListEvents) named.emplace(b.Handler);
   for (const DeviceEventBinding& b : kDeviceEvents) named.emplace(b.Handler);
@@ -257,6 +268,9 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiPompe->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiUscite->OnCustomDownloadData);
+  EXPECT_TRUE(module.RelazioniProgrammiComplessi->OnLoadChangedDataProperties);
+  EXPECT_TRUE(module.UsciteManuale->OnLoadChangedDataProperties);
+  EXPECT_TRUE(module.PompeProgrammiComplessi->OnMissingFileData);
   EXPECT_FALSE(module.KryDataList->OnError);
 }
 
