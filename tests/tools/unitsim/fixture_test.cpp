@@ -15,8 +15,10 @@ namespace dictionary = reefdesk::dictionary;
 
 // Plain items whose element size the unit decides, and where our units
 // report more than the form's value: raw sensor readings are 16-bit signed
-// (-0x8000 marks none), and the old function-key layout holds 16-bit words.
-const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{{258, 0}, {256, 31}};
+// (-0x8000 marks none), the old function-key layout holds 16-bit words, and
+// so do the complex-programme slots (0xFFFF marks a free one).
+const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{
+    {258, 0}, {256, 31}, {256, 43}};
 
 // A controller defines one function-key layout: the full system's has the new
 // one (code 42), so it lacks the old item.
