@@ -69,6 +69,16 @@ inline void NoFreeConditionRow(unitsim::SystemFixture& system) {
   }
 }
 
+// The Data element of the item in a configuration document.
+inline QDomElement DataOf(const QDomDocument& document, const QString& name) {
+  const QDomNodeList all = document.elementsByTagName(QStringLiteral("Data"));
+  for (int i = 0; i < all.count(); ++i) {
+    QDomElement data = all.at(i).toElement();
+    if (data.attribute(QStringLiteral("Name")) == name) return data;
+  }
+  return {};
+}
+
 class SimulatedProgrammes : public SimulatedControllerTest {
  protected:
   SimulatedProgrammes(const std::string& fixture = "full-system.json",
@@ -108,16 +118,6 @@ class SimulatedProgrammes : public SimulatedControllerTest {
     QBuffer input(&text);
     input.open(QIODevice::ReadOnly);
     return Module->KryDataList->LoadFromStream(&input);
-  }
-
-  // The controller's Data element of the item.
-  static QDomElement DataOf(const QDomDocument& document, const QString& name) {
-    const QDomNodeList all = document.elementsByTagName(QStringLiteral("Data"));
-    for (int i = 0; i < all.count(); ++i) {
-      QDomElement data = all.at(i).toElement();
-      if (data.attribute(QStringLiteral("Name")) == name) return data;
-    }
-    return {};
   }
 
   // The frames of the log from entry `from` on that the PC sent to address.
