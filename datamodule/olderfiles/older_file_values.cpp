@@ -4,19 +4,14 @@
 #include <climits>
 #include <cmath>
 
+#include "components/datamodel/document_support.h"
 #include "datamodel/transformations.h"
 
 namespace reefdesk::olderfiles {
 
 namespace {
 
-const QString kData = QStringLiteral("Data");
-const QString kDescription = QStringLiteral("Description");
-const QString kDimX = QStringLiteral("DimX");
-const QString kValue = QStringLiteral("Value");
-const QString kRow = QStringLiteral("Row");
-const QString kName = QStringLiteral("Name");
-const QString kSerialCode = QStringLiteral("SerialCode");
+using namespace document;
 
 // Windows a description without a usable "DimX" holds.
 constexpr int kDefaultWindowCount = 8;
@@ -27,19 +22,10 @@ TCellValue NumberOf(const QString& text) {
   return value;
 }
 
-std::vector<QDomElement> Children(const QDomElement& parent) {
-  std::vector<QDomElement> children;
-  for (QDomElement child = parent.firstChildElement(); !child.isNull();
-       child = child.nextSiblingElement()) {
-    children.push_back(child);
-  }
-  return children;
-}
-
 // The fields of one structured cell: the first child of each field element.
 std::vector<TCellValue> StructuredCell(const QDomElement& cell) {
   std::vector<TCellValue> fields;
-  for (const QDomElement& field : Children(cell)) {
+  for (const QDomElement& field : ElementChildren(cell)) {
     fields.push_back(NumberOf(field.firstChildElement().text()));
   }
   return fields;
@@ -71,9 +57,9 @@ std::optional<TCellRows> ReadPlainRows(const QDomElement& data) {
   const QDomElement value = data.firstChildElement(kValue);
   if (value.isNull()) return std::nullopt;
   TCellRows rows;
-  for (const QDomElement& row : Children(value)) {
+  for (const QDomElement& row : ElementChildren(value)) {
     std::vector<TCellValue> cells;
-    for (const QDomElement& cell : Children(row)) cells.push_back(NumberOf(cell.text()));
+    for (const QDomElement& cell : ElementChildren(row)) cells.push_back(NumberOf(cell.text()));
     rows.push_back(std::move(cells));
   }
   return rows;
@@ -83,7 +69,7 @@ std::optional<TCellRows> ReadStructuredRow(const QDomElement& data) {
   const QDomElement row = FirstValueRow(data);
   if (row.isNull()) return std::nullopt;
   TCellRows elements;
-  for (const QDomElement& cell : Children(row)) elements.push_back(StructuredCell(cell));
+  for (const QDomElement& cell : ElementChildren(row)) elements.push_back(StructuredCell(cell));
   return elements;
 }
 
@@ -100,7 +86,7 @@ std::optional<std::vector<programs::TValidityWindow>> ReadValidityWindows(
   const QDomElement row = FirstValueRow(data);
   if (row.isNull()) return std::nullopt;
   std::size_t k = 0;
-  for (const QDomElement& cell : Children(row)) {
+  for (const QDomElement& cell : ElementChildren(row)) {
     if (k >= windows.size()) break;
     const std::vector<TCellValue> fields = StructuredCell(cell);
     if (!fields.empty() && fields[0]) windows[k].Start = WholeNumber(*fields[0]);

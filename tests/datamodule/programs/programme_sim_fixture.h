@@ -14,7 +14,6 @@
 
 namespace reefdesk::test {
 
-constexpr std::uint16_t kControllerModel = 256;
 constexpr std::uint16_t kTempoProgrammiComplessi = 43;
 constexpr std::uint16_t kRelazioniProgrammiComplessi = 44;
 constexpr std::uint16_t kUsciteProgrammiComplessi = 45;
@@ -29,12 +28,6 @@ inline unitsim::Unit& ControllerUnit(unitsim::SystemFixture& system) {
     if (unit->identity.model == kControllerModel) return *unit;
   }
   throw std::logic_error("the fixture has no controller");
-}
-
-// Only the controller stays on the line, which keeps a document short.
-inline void ControllerAlone(unitsim::SystemFixture& system) {
-  std::erase_if(system.units,
-                [](const auto& unit) { return unit->identity.model != kControllerModel; });
 }
 
 inline void BigEndianController(unitsim::SystemFixture& system) {
@@ -119,19 +112,6 @@ class SimulatedProgrammes : public SimulatedControllerTest {
     input.open(QIODevice::ReadOnly);
     return Module->KryDataList->LoadFromStream(&input);
   }
-
-  // The frames of the log from entry `from` on that the PC sent to address.
-  std::vector<std::string> FramesTo(std::size_t from, int address) {
-    std::vector<std::string> frames;
-    const auto log = System.Simulator().frameLog();
-    const std::string prefix = "pc> " + std::to_string(address) + " ";
-    for (std::size_t i = from; i < log.size(); ++i) {
-      if (log[i].text.rfind(prefix, 0) == 0) frames.push_back(log[i].text);
-    }
-    return frames;
-  }
-
-  std::size_t LogSize() { return System.Simulator().frameLog().size(); }
 };
 
 }  // namespace reefdesk::test

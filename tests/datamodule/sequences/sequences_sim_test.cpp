@@ -9,7 +9,6 @@
 namespace reefdesk::test {
 namespace {
 
-constexpr std::uint16_t kControllerModel = 256;
 constexpr std::uint16_t kSmsModel = 260;
 constexpr std::uint8_t kController = 238;
 constexpr std::uint8_t kSmsModule = 19;
@@ -29,11 +28,6 @@ void ControllerAndSmsModule(unitsim::SystemFixture& system) {
     const std::string evening = "Evening";
     std::copy(evening.begin(), evening.end(), names.begin() + 2 * kNameRow);
   }
-}
-
-void ControllerAlone(unitsim::SystemFixture& system) {
-  std::erase_if(system.units,
-                [](const auto& unit) { return unit->identity.model != kControllerModel; });
 }
 
 class SimulatedSequences : public SimulatedControllerTest {
@@ -61,19 +55,6 @@ class SimulatedSequences : public SimulatedControllerTest {
     const auto start = names.begin() + sequence * kNameRow;
     return std::string(start, std::find(start, start + kNameRow, 0));
   }
-
-  // The frames the PC sent to the address from entry `from` of the log on.
-  std::vector<std::string> FramesTo(std::size_t from, int address) {
-    std::vector<std::string> frames;
-    const auto log = System.Simulator().frameLog();
-    const std::string prefix = "pc> " + std::to_string(address) + " ";
-    for (std::size_t i = from; i < log.size(); ++i) {
-      if (log[i].text.rfind(prefix, 0) == 0) frames.push_back(log[i].text);
-    }
-    return frames;
-  }
-
-  std::size_t LogSize() { return System.Simulator().frameLog().size(); }
 };
 
 unitsim::Bytes SequenceRow(int sequence, int mode, int device, int element, int value) {
