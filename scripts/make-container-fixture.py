@@ -18,7 +18,7 @@ from pathlib import Path
 TAG = b"ENCRYPTED_FILE_V_01.01"
 MASK_SIZE = 16
 HEADER_SIZE = 144
-MAX_TEXT_SIZE = 64 * 1024 * 1024  # the program's cap on an inflated configuration text
+MAX_TEXT_SIZE = 16 * 1024 * 1024  # the program's cap on an inflated configuration text
 
 
 def key_material(header: bytes) -> bytes:

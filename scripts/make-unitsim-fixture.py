@@ -11,6 +11,7 @@
 
 Usage: scripts/make-unitsim-fixture.py [OUTPUT_FOLDER]
 """
+import base64
 import json
 import pathlib
 import sys
@@ -364,6 +365,61 @@ def dimmable_light(index, address):
     return unit(f"Light {'LR'[index]}", address, 0x7001 + index, 261, [1, 3], items)
 
 
+# ---- The Ethernet module's e-mail texts in its external flash -------------
+FLASH_PAGE = 264
+FLASH_RESERVED_PAGES = 1   # pages before linear address 0
+MAIL_TEXTS = {
+    "sender": "reef.tank@example.org",
+    "recipients": ["owner@example.org", "service@example.net"],
+    "subject_start": "Tank alarm started",
+    "subject_end": "Fine dell'allarme: è tutto a posto",
+    "body_start": "A sensor went into alarm.\r\nPlease check the tank.",
+    "body_end": "The alarm is over.\r\nAll values are back in range.",
+    "user": "tank.owner",
+    "password": "Corallo-2024",
+    "subject_periodic": "Stato periodico – vasca",
+}
+
+
+def encoded_word(text):
+    """A subject as the module keeps it: plain ASCII, else one encoded word."""
+    raw = text.encode("utf-8")
+    if raw.isascii():
+        return raw
+    return b"=?UTF-8?B?" + base64.b64encode(raw) + b"?="
+
+
+def mail_entries():
+    """(linear address, stored bytes) of every entry, each closed by a 0."""
+    p = FLASH_PAGE
+    texts = MAIL_TEXTS
+    entries = [
+        (0, texts["sender"].encode("utf-8")),
+        (2 * p, encoded_word(texts["subject_start"])),
+        (3 * p, encoded_word(texts["subject_end"])),
+        (4 * p, texts["body_start"].encode("utf-8")),
+        (8 * p, texts["body_end"].encode("utf-8")),
+        (p, base64.b64encode(texts["user"].encode("utf-8"))),
+        (p + p // 2, base64.b64encode(texts["password"].encode("utf-8"))),
+        (32 * p, encoded_word(texts["subject_periodic"])),
+    ]
+    recipients = texts["recipients"] + [""]   # the empty entry ends the list
+    entries += [(12 * p + k * p, r.encode("utf-8")) for k, r in enumerate(recipients)]
+    return [(address, data + b"\0") for address, data in entries]
+
+
+def mail_flash_pages():
+    """The flash pages that hold the e-mail texts; the rest stays erased."""
+    pages = {}
+    for address, data in mail_entries():
+        for i, byte in enumerate(data):
+            page, offset = divmod(address + i, FLASH_PAGE)
+            page += FLASH_RESERVED_PAGES
+            pages.setdefault(page, bytearray(b"\xff" * FLASH_PAGE))[offset] = byte
+    return [{"chip": 0, "page": page, "hex": bytes(content).rstrip(b"\xff").hex().upper()}
+            for page, content in sorted(pages.items())]
+
+
 def ethernet_module():
     items = [
         single("Flags", 0, 1, 1),
@@ -384,7 +440,8 @@ def ethernet_module():
         single("SMTPPort", 15, 2, 25),
     ]
     return unit("Network", ETHERNET, 0x6001, 262, [1, 5], items,
-                flash={"chips": 2, "pagesPerChip": 2048, "pageSize": 264, "memoryType": 1})
+                flash={"chips": 2, "pagesPerChip": 2048, "pageSize": FLASH_PAGE, "memoryType": 1,
+                       "pages": mail_flash_pages()})
 
 
 def dimmable_pump():

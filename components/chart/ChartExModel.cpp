@@ -197,18 +197,16 @@ void ChartExModel::InsertCyclicGraphLimitsX(LineSeriesExModel& s) {
   const auto real = [&s](int i) { return !s.IsDummyPointStairized(i) && !s.IsDummyPointCyclic(i); };
   int first = -1;
   int last = -1;
-  if (count == 1) {
-    first = last = 0;
-  } else {
-    for (int i = 0; i < count && first < 0; ++i)
-      if (real(i)) first = i;
-    for (int i = count - 1; i >= 0 && last < 0; --i)
-      if (real(i)) last = i;
-  }
+  for (int i = 0; i < count && first < 0; ++i)
+    if (real(i)) first = i;
+  for (int i = count - 1; i >= 0 && last < 0; --i)
+    if (real(i)) last = i;
   if (first < 0) return;
 
   double wrap = 0;
-  if (s.StairsEx()) {
+  if (first == last) {
+    wrap = s.Y(first);  // a single point: the line stays at its value all round
+  } else if (s.StairsEx()) {
     wrap = s.InvertedStairsEx() ? s.Y(first) : s.Y(last);
   } else {
     const double origin = XDateTime ? axes_.xMin : 0;

@@ -181,6 +181,8 @@ void LineSeriesExModel::SetStairsEx(int which, bool value) {
 // ---- selection
 
 bool LineSeriesExModel::SelectPoint(int index, bool select) {
+  // Only a point of the series can be selected: a drag moves what is.
+  if (select && (index < 0 || index >= Count())) return false;
   if (!multiplePointSelection_ && select) DeselectAllPoints();
   const bool changed = select ? selected_.AddItem(index) : selected_.RemoveItem(index);
   if (changed) RefreshPointStyle(index);
@@ -338,6 +340,22 @@ void LineSeriesExModel::RefreshStairTowards(int& p, int direction) {
 
 // ---- hit tests
 
+int LineSeriesExModel::NearestPointByValue(double value, ValueAxis axis, Side side) const {
+  int nearest = -1;
+  double nearestDistance = 0;
+  for (int i = 0; i < Count(); ++i) {
+    if (IsPointDummy(i) || IsNull(i)) continue;
+    const double offset = (axis == ValueAxis::X ? X(i) : Y(i)) - value;
+    const double distance = side == Side::Above ? offset : -offset;
+    if (distance < kSameValue) continue;
+    if (nearest < 0 || distance < nearestDistance) {
+      nearest = i;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
 int LineSeriesExModel::ClickedIndex(QPointF position) const {
   if (!chart_) return -1;
   const PixelMapping map = chart_->Mapping();
@@ -359,11 +377,20 @@ int LineSeriesExModel::GetClickedPoint(QPointF position) const {
   const int c = ClickedIndex(position);
   if (c < 0) return -1;
   const PixelMapping map = chart_->Mapping();
+  const auto withinReach = [&](int k) {
+    return k >= 0 && k < Count() && std::fabs(map.XPixel(X(k)) - position.x()) < kPointReach &&
+           std::fabs(map.YPixel(Y(k)) - position.y()) < kPointReach;
+  };
   for (int k : {c, c + 1}) {
-    if (k >= Count()) break;
-    if (std::fabs(map.XPixel(X(k)) - position.x()) < kPointReach &&
-        std::fabs(map.YPixel(Y(k)) - position.y()) < kPointReach)
-      return k;
+    if (!withinReach(k)) continue;
+    // A stair point lies a hair from the real point whose corner it draws
+    // (the next point, or the previous one with inverted steps): where both
+    // are within reach, the real point is the one meant.
+    if (IsDummyPointStairized(k)) {
+      const int corner = invertedStairs_ ? k - 1 : k + 1;
+      if (withinReach(corner) && !IsPointDummy(corner)) return corner;
+    }
+    return k;
   }
   return -1;
 }

@@ -117,6 +117,14 @@ class LineSeriesExModel {
   // Rebuilds the stair points between point p and its neighbours.
   void RefreshPointStairs(int p);
 
+  // The real point whose X or Y value lies nearest to value on one side of
+  // it (above it or below it). A point within kSameValue of value counts as
+  // lying at it and is passed over; -1 when no real point lies on that side.
+  enum class ValueAxis { X, Y };
+  enum class Side { Below, Above };
+  static constexpr double kSameValue = 8e-8;
+  int NearestPointByValue(double value, ValueAxis axis, Side side) const;
+
   // Hit tests, in pixels of the chart.
   // The index of the point, or of the start of the segment, under (X, Y).
   int ClickedIndex(QPointF position) const;

@@ -59,6 +59,26 @@ class TListEx {
     Sort();
     return true;
   }
+  // Takes every record of group out of it; the number of records ungrouped
+  // (none for -1, which is no group).
+  int UngroupItems(int group) {
+    if (group == -1) return 0;
+    int ungrouped = 0;
+    for (Record& record : records_) {
+      if (record.group != group) continue;
+      record.group = -1;
+      ++ungrouped;
+    }
+    if (ungrouped > 0) Sort();
+    return ungrouped;
+  }
+  // The items of group (-1: those without a group), in list order.
+  std::vector<Item> GroupItems(int group) const {
+    std::vector<Item> items;
+    for (const Record& record : records_)
+      if (record.group == group) items.push_back(record.item);
+    return items;
+  }
   const std::vector<Record>& Records() const { return records_; }
 
  private:

@@ -2,6 +2,7 @@
 // instance: the file's description is checked against the unit's, the
 // values go into the block, and the whole item is then written to the unit.
 #include <algorithm>
+#include <cmath>
 
 #include "datamodel/data_item.h"
 #include "datamodel/device.h"
@@ -40,68 +41,86 @@ bool ShapeDiffers(const TFileDescription& file, const TMsBaseData& item) {
          file.Structure != item.GetStructure();
 }
 
+// A number of the file: one that parses and is finite. What does not fit the
+// unit is refused later, by the setter that converts it.
 std::optional<double> CellNumber(const QDomElement& cell) {
   double value = 0;
   if (!TryStrToFloatAnySeparator(cell.text().toStdString(), value)) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-bool ReadStructuredField(TMsBaseData& item, const QDomElement& written, int k, int column,
-                         int row) {
-  if (written.attribute(kType) == kTypeText) {
-    const QDomElement text = written.firstChildElement(kCell);
-    if (text.isNull()) return false;
-    item.SetStringInStruct(TextToAnsi(text.text()), k, column, row);
-    return true;
-  }
-  const std::vector<QDomElement> elements = ElementChildren(written);
-  const TStructureItem& field = *item.GetStructureData()->GetItem(k);
-  if (static_cast<int>(elements.size()) != field.GetArrayElements()) return false;
-  for (int e = 0; e < field.GetArrayElements(); ++e) {
-    const std::optional<double> value = CellNumber(elements[static_cast<std::size_t>(e)]);
-    if (!value) return false;
-    item.SetElementOfArrayInStruct(*value, e, k, column, row);
-  }
-  return true;
-}
-
-bool ReadStructuredCell(TMsBaseData& item, const QDomElement& cell, int column, int row) {
-  const std::vector<QDomElement> fields = ElementChildren(cell);
-  const TMsStructure* layout = item.GetStructureData();
-  const int count = layout != nullptr ? layout->Count() : 0;
-  if (static_cast<int>(fields.size()) != count) return false;
-  for (int k = 0; k < count; ++k) {
-    if (!ReadStructuredField(item, fields[static_cast<std::size_t>(k)], k, column, row)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Rows and cells beyond those of the unit are ignored; those the file lacks
-// keep the unit's values.
-bool ReadValues(TMsBaseData& item, const QDomElement& value, int columns, int rows) {
-  const std::vector<QDomElement> fileRows = ElementChildren(value);
-  if (static_cast<int>(fileRows.size()) != rows && !item.AllowIncongrousWrite) return false;
-  const int readRows = std::min(static_cast<int>(fileRows.size()), rows);
-  for (int y = 0; y < readRows; ++y) {
-    const std::vector<QDomElement> cells = ElementChildren(fileRows[static_cast<std::size_t>(y)]);
-    const int readColumns = std::min(static_cast<int>(cells.size()), columns);
-    for (int x = 0; x < readColumns; ++x) {
-      const QDomElement& cell = cells[static_cast<std::size_t>(x)];
-      if (item.GetStructure()) {
-        if (!ReadStructuredCell(item, cell, x, y)) return false;
-        continue;
-      }
-      const std::optional<double> number = CellNumber(cell);
-      if (!number) return false;
-      item.SetMatrixElement(y, x, *number);
-    }
-  }
-  return true;
-}
+// How the cells of an item were read: all of them, one that the file does not
+// describe properly, or one whose value the item refused (with its own error).
+enum class TCellsRead { Read, Malformed, Refused };
 
 }  // namespace
+
+class TDocumentValueReader {
+ public:
+  // Rows and cells beyond those of the unit are ignored; those the file lacks
+  // keep the unit's values.
+  static TCellsRead ReadValues(TMsBaseData& item, const QDomElement& value, int columns, int rows) {
+    const std::vector<QDomElement> fileRows = ElementChildren(value);
+    if (static_cast<int>(fileRows.size()) != rows && !item.AllowIncongrousWrite)
+      return TCellsRead::Malformed;
+    const int readRows = std::min(static_cast<int>(fileRows.size()), rows);
+    for (int y = 0; y < readRows; ++y) {
+      const std::vector<QDomElement> cells = ElementChildren(fileRows[static_cast<std::size_t>(y)]);
+      const int readColumns = std::min(static_cast<int>(cells.size()), columns);
+      for (int x = 0; x < readColumns; ++x) {
+        const QDomElement& cell = cells[static_cast<std::size_t>(x)];
+        const TCellsRead read = item.GetStructure()
+                                    ? ReadStructuredCell(item, cell, x, y)
+                                    : ReadNumber(item, cell, x, y, -1, std::nullopt);
+        if (read != TCellsRead::Read) return read;
+      }
+    }
+    return TCellsRead::Read;
+  }
+
+ private:
+  static TCellsRead ReadNumber(TMsBaseData& item, const QDomElement& cell, int column, int row,
+                               int field, std::optional<int> repetition) {
+    const std::optional<double> number = CellNumber(cell);
+    if (!number) return TCellsRead::Malformed;
+    return item.WriteTarget(*number, column, row, field, repetition) ? TCellsRead::Read
+                                                                     : TCellsRead::Refused;
+  }
+
+  static TCellsRead ReadStructuredField(TMsBaseData& item, const QDomElement& written, int k,
+                                        int column, int row) {
+    if (written.attribute(kType) == kTypeText) {
+      const QDomElement text = written.firstChildElement(kCell);
+      if (text.isNull()) return TCellsRead::Malformed;
+      item.SetStringInStruct(TextToAnsi(text.text()), k, column, row);
+      return TCellsRead::Read;
+    }
+    const std::vector<QDomElement> elements = ElementChildren(written);
+    const TStructureItem& field = *item.GetStructureData()->GetItem(k);
+    if (static_cast<int>(elements.size()) != field.GetArrayElements()) return TCellsRead::Malformed;
+    for (int e = 0; e < field.GetArrayElements(); ++e) {
+      const TCellsRead read =
+          ReadNumber(item, elements[static_cast<std::size_t>(e)], column, row, k, e);
+      if (read != TCellsRead::Read) return read;
+    }
+    return TCellsRead::Read;
+  }
+
+  static TCellsRead ReadStructuredCell(TMsBaseData& item, const QDomElement& cell, int column,
+                                       int row) {
+    const std::vector<QDomElement> fields = ElementChildren(cell);
+    const TMsStructure* layout = item.GetStructureData();
+    const int count = layout != nullptr ? layout->Count() : 0;
+    if (static_cast<int>(fields.size()) != count) return TCellsRead::Malformed;
+    for (int k = 0; k < count; ++k) {
+      const TCellsRead read =
+          ReadStructuredField(item, fields[static_cast<std::size_t>(k)], k, column, row);
+      if (read != TCellsRead::Read) return read;
+    }
+    return TCellsRead::Read;
+  }
+};
 
 TLoadOperation TMsBaseData::DoLoadChangedDataProperties(QDomElement node, TLoadOperation preset) {
   TLoadOperation operation = preset;
@@ -157,9 +176,14 @@ bool TMsBaseData::ReadData(QDomElement node) {
   }
   {
     const TRawValuesScope units(*this, FDevice->StoreUserValue);
-    if (!ReadValues(*this, value, record->DimX, record->DimY)) {
-      DoError(mceFileContent);
-      return false;
+    switch (TDocumentValueReader::ReadValues(*this, value, record->DimX, record->DimY)) {
+      case TCellsRead::Read:
+        break;
+      case TCellsRead::Malformed:
+        DoError(mceFileContent);
+        return false;
+      case TCellsRead::Refused:  // the setter has reported why
+        return false;
     }
   }
   if (TDataInstance* loaded = SelectedRecord()) loaded->Loaded = true;

@@ -235,7 +235,12 @@ bool TMsBaseData::UpdateDataInstance() {
     DoError(mceNoInstance);
     return false;
   }
-  FInstances[static_cast<std::size_t>(selected)] = MakeSelectedInstanceRecord();
+  // The old record is on its way out: as when it is removed before the new
+  // one is added, only the other records keep the item's element size, so a
+  // unit that now reports another size gives it when it is the only one.
+  TDataInstance& record = FInstances[static_cast<std::size_t>(selected)];
+  record.Defined = false;
+  record = MakeSelectedInstanceRecord();
   return LoadCurrentDeviceData();
 }
 

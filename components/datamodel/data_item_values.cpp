@@ -125,32 +125,32 @@ double TMsBaseData::ReadTarget(int column, int row, int field, std::optional<int
                                target.Transformation);
 }
 
-void TMsBaseData::ConvertAndWriteData(double value, std::uint8_t* element, int offset, int width,
+bool TMsBaseData::ConvertAndWriteData(double value, std::uint8_t* element, int offset, int width,
                                       TBaseTransformation* transformation, int column, int row) {
-  if (ReadOnly) return;
+  if (ReadOnly) return true;
   double deviceValue = value;
   if (transformation != nullptr && FConvertValues &&
       transformation->AntiTransform(value, deviceValue) != trOk) {
     DoError(mceTransformation);
-    return;
+    return false;
   }
   const std::optional<std::int32_t> raw = DeviceIntegerOf(deviceValue);
   if (!raw) {
     DoError(mceTransformation);
-    return;
+    return false;
   }
   SetEndianData(element + offset, width, *raw);
-  if (FDevice->GetLoadingFromFile()) return;
+  if (FDevice->GetLoadingFromFile()) return true;
   if (!RefreshConnectionObject()) {
     DoError(mceNoConnection);
-    return;
+    return true;
   }
   FDevice->UpdateSelectedDevice();
   if (FDelayState != dsImmediate) {
     FDelayState = dsPending;
-    return;
+    return true;
   }
-  if (DoBeforeSetData()) return;
+  if (DoBeforeSetData()) return true;
   const bool whole = GetStructure();
   const bool written = WriteElement(whole ? element : element + offset, whole ? FDataSize : width,
                                     column, row, Selector());
@@ -159,6 +159,7 @@ void TMsBaseData::ConvertAndWriteData(double value, std::uint8_t* element, int o
   } else {
     DoError(mceWriteFailed, FConnection->GetLastError());
   }
+  return true;
 }
 
 bool TMsBaseData::WriteElement(std::uint8_t* element, int length, int column, int row,
@@ -175,12 +176,12 @@ bool TMsBaseData::WriteElement(std::uint8_t* element, int length, int column, in
   return FConnection->SetData(this, code, element, length, selector);
 }
 
-void TMsBaseData::WriteTarget(double value, int column, int row, int field,
+bool TMsBaseData::WriteTarget(double value, int column, int row, int field,
                               std::optional<int> repetition) {
   TTarget target;
-  if (!ResolveTarget(column, row, field, repetition, TAccess::Write, target)) return;
-  ConvertAndWriteData(value, target.Element, target.Offset, target.Width, target.Transformation,
-                      column, row);
+  if (!ResolveTarget(column, row, field, repetition, TAccess::Write, target)) return false;
+  return ConvertAndWriteData(value, target.Element, target.Offset, target.Width,
+                             target.Transformation, column, row);
 }
 
 double TMsBaseData::GetValue() { return ReadTarget(-1, -1, -1, std::nullopt); }

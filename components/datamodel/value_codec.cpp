@@ -1,12 +1,17 @@
 #include "datamodel/value_codec.h"
 
 #include <cmath>
+#include <limits>
 
 namespace reefdesk {
 
 namespace {
 
-constexpr double kRelativeTolerance = 1e-9;
+// A converted value may miss its integer by the rounding of the few
+// operations that produced it (4.35 / 0.01 is 434.99999999999994), never by
+// more than a handful of units in the last place. The snap is bounded to that,
+// so that a value with a real fraction, however large, is truncated.
+constexpr double kSnapUnitsInLastPlace = 16;
 constexpr double kLowest = -2147483648.0;  // most negative signed 32-bit value
 constexpr double kHighest = 4294967295.0;  // largest unsigned 32-bit value
 
@@ -34,7 +39,9 @@ std::optional<std::int32_t> DeviceIntegerOf(double value) {
   if (!std::isfinite(value)) return std::nullopt;
   double whole = std::trunc(value);
   const double nearest = std::round(value);
-  if (std::fabs(value - nearest) <= kRelativeTolerance * std::fabs(value)) whole = nearest;
+  const double tolerance =
+      kSnapUnitsInLastPlace * std::numeric_limits<double>::epsilon() * std::fabs(value);
+  if (std::fabs(value - nearest) <= tolerance) whole = nearest;
   if (whole < kLowest || whole > kHighest) return std::nullopt;
   const auto wide = static_cast<std::int64_t>(whole);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));

@@ -1,5 +1,6 @@
 #include "registry/kry_registry_data.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <optional>
 
@@ -22,12 +23,15 @@ QString trimmedLine(const QString& line) {
   return line.mid(begin, end - begin);
 }
 
-QStringList cleanedLines(const QStringList& lines) {
-  QStringList result;
-  for (const QString& line : lines) {
-    if (line.contains(u'=')) result.append(trimmedLine(line));
+// Drops the lines without "=" and trims the others, from the last line to
+// the first.
+void cleanLines(QStringList& lines) {
+  for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+    if (lines[i].contains(u'='))
+      lines[i] = trimmedLine(lines[i]);
+    else
+      lines.removeAt(i);
   }
-  return result;
 }
 
 // The stored names that equal name without regard to case, the one spelled
@@ -81,16 +85,33 @@ TKryRegistryData::~TKryRegistryData() { SaveData(); }
 QString TKryRegistryData::SettingsFilePath() const { return iniPathForRegistryKey(keyName_); }
 
 void TKryRegistryData::SetStringDataList(const QStringList& lines) {
-  strings_ = NameValueList::fromLines(cleanedLines(lines));
+  QStringList source = lines;
+  SetStringList(kStringList, source);
 }
 
 void TKryRegistryData::SetIntegerDataList(const QStringList& lines) {
-  NameValueList list = NameValueList::fromLines(cleanedLines(lines));
-  const auto entries = list.entries();  // a copy: set() changes the list
-  for (const auto& [name, value] : entries) {
-    if (!parseDecimal(value)) list.set(name, QStringLiteral("0"));
+  QStringList source = lines;
+  SetStringList(kIntegerList, source);
+}
+
+void TKryRegistryData::SetStringList(int index, QStringList& source) {
+  cleanLines(source);
+  if (index == kStringList) {
+    strings_ = NameValueList::fromLines(source);
+  } else if (index == kIntegerList) {
+    NameValueList list = NameValueList::fromLines(source);
+    const auto entries = list.entries();  // a copy: set() changes the list
+    for (const auto& [name, value] : entries) {
+      if (!parseDecimal(value)) list.set(name, QStringLiteral("0"));
+    }
+    integers_ = std::move(list);
   }
-  integers_ = std::move(list);
+}
+
+int TKryRegistryData::GetCount(int which) const {
+  if (which == kStringList) return strings_.count();
+  if (which == kIntegerList) return integers_.count();
+  return 0;
 }
 
 bool TKryRegistryData::LoadData() {
@@ -105,18 +126,22 @@ bool TKryRegistryData::LoadData() {
   for (const auto& [name, defaultValue] : stringDefaults) {
     const auto stored = storedValue(settings, name);
     const auto text = stored ? asString(*stored) : std::nullopt;
-    if (text)
+    if (text) {
       strings_.set(name, *text);
-    else
+    } else {
+      strings_.set(name, DoMissingStringValue(name));
       everyValueRead = false;
+    }
   }
   for (const auto& [name, defaultValue] : integerDefaults) {
     const auto stored = storedValue(settings, name);
     const auto number = stored ? asInteger(*stored) : std::nullopt;
-    if (number)
+    if (number) {
       integers_.set(name, QString::number(*number));
-    else
+    } else {
+      integers_.set(name, QString::number(DoMissingIntegerValue(name)));
       everyValueRead = false;
+    }
   }
   return everyValueRead;
 }
@@ -153,4 +178,35 @@ int TKryRegistryData::GetIntData(const QString& name) const {
 
 void TKryRegistryData::SetIntData(const QString& name, int value) {
   integers_.set(name, QString::number(value));
+}
+
+void TKryRegistryData::DeleteStringValue(const QString& name, bool fromRegistry) {
+  strings_.remove(name);
+  if (fromRegistry) DeleteStoredValue(name);
+}
+
+void TKryRegistryData::DeleteIntegerValue(const QString& name, bool fromRegistry) {
+  integers_.remove(name);
+  if (fromRegistry) DeleteStoredValue(name);
+}
+
+void TKryRegistryData::DeleteStoredValue(const QString& name) const {
+  const QString path = SettingsFilePath();
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  QSettings settings(path, QSettings::IniFormat);
+  if (settings.status() != QSettings::NoError) return;
+  for (const QString& stored : storedNamesFor(settings, name)) settings.remove(stored);
+  settings.sync();
+}
+
+QString TKryRegistryData::DoMissingStringValue(const QString& name) {
+  QString defaultValue = GetStringData(name);
+  if (OnMissingStringValue) OnMissingStringValue(*this, name, defaultValue);
+  return defaultValue;
+}
+
+int TKryRegistryData::DoMissingIntegerValue(const QString& name) {
+  int defaultValue = GetIntData(name);
+  if (OnMissingIntegerValue) OnMissingIntegerValue(*this, name, defaultValue);
+  return defaultValue;
 }

@@ -41,3 +41,10 @@ void NameValueList::set(const QString& name, const QString& value) {
   else
     line->second = value;
 }
+
+bool NameValueList::remove(const QString& name) {
+  const auto line = findLine(lines_, name);
+  if (line == lines_.end()) return false;
+  lines_.erase(line);
+  return true;
+}

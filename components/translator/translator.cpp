@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
+#include <array>
 
+#include "peresources/resource_update.h"
+#include "platform/ansitext/ansi_text.h"
+#include "platform/ansitext/code_page_text.h"
 #include "translator/language_counts.h"
 #include "windows_text_settings.h"
 
@@ -30,11 +35,38 @@ QString cutToMostCharacters(QString text) {
   return text;
 }
 
+QByteArray asBytes(const std::string& bytes) {
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray inAnsiCodePage(const QString& text) { return asBytes(TextToAnsi(text)); }
+
+// A text of the export on one line.
+QString escapedForExport(const QString& text) {
+  QString escaped;
+  for (const QChar c : text) {
+    if (c == u'\\')
+      escaped += QLatin1String("\\\\");
+    else if (c == u'\t')
+      escaped += QLatin1String("\\t");
+    else if (c == u'\r')
+      escaped += QLatin1String("\\r");
+    else if (c == u'\n')
+      escaped += QLatin1String("\\n");
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
+constexpr std::uint16_t kStringTableLanguage = 1033;  // English (United States)
+constexpr std::uint32_t kTextsPerBlock = 16;
+
 }  // namespace
 
 TTranslator::TTranslator(QObject* parent) : QObject(parent) {}
 
-TTranslator::~TTranslator() = default;
+TTranslator::~TTranslator() { FreeLanguageLibrary(); }
 
 void TTranslator::SetDllName(const QString& name) {
   if (name == dllName_) return;
@@ -55,28 +87,55 @@ bool TTranslator::LoadLanguageLibrary() {
           ? peresources::ResourceLibrary::OpenResult{std::nullopt,
                                                      peresources::OpenError::FileUnreadable}
           : peresources::ResourceLibrary::openAsData(QFile::encodeName(path).toStdString());
+  QString reason;
   if (opened.library) {
-    library_ = std::move(opened.library);
-    loadFailure_.clear();
-    const auto texts = library_->strings();
-    // Without counts the whole library is read as one language.
-    const LanguageCounts counts = deriveLanguageCounts(texts).value_or(
-        LanguageCounts{1, texts.empty() ? 1 : static_cast<int>(texts.back().id) + 1});
-    maxLanguages_ = counts.maxLanguages;
-    maxStrings_ = counts.maxStrings;
+    const auto texts = opened.library->strings();
+    const std::optional<LanguageCounts> counts = deriveLanguageCounts(texts);
+    if (texts.empty()) {
+      reason = QStringLiteral("it holds no texts, or its resource directory is damaged");
+    } else if (!counts) {
+      reason = QStringLiteral("its texts are not numbered language by language");
+    } else {
+      library_ = std::move(opened.library);
+      maxLanguages_ = counts->maxLanguages;
+      maxStrings_ = counts->maxStrings;
+      exported_.emplace();
+    }
   } else {
-    loadFailure_ = QStringLiteral("The language library \"%1\" cannot be used: %2.")
-                       .arg(path, QString::fromLatin1(peresources::describe(opened.error)));
+    reason = QString::fromLatin1(peresources::describe(opened.error));
   }
+  loadFailure_ =
+      library_
+          ? QString()
+          : QStringLiteral("The language library \"%1\" cannot be used: %2.").arg(path, reason);
   if (linguaCorrente_ >= maxLanguages_) linguaCorrente_ = maxLanguages_ - 1;
   if (!library_) emit languageLibraryUnavailable(loadFailure_);
   return IsLibraryLoaded();
 }
 
 void TTranslator::FreeLanguageLibrary() {
+  if (library_ && exportToStrFile_ && !strFile_.isEmpty()) writeExport();
+  exported_.reset();
   library_.reset();
   maxLanguages_ = 1;
   maxStrings_ = 1;
+}
+
+void TTranslator::noteForExport(int n, const QString& text) const {
+  if (exported_ && exportToStrFile_) exported_->try_emplace(n, text);
+}
+
+void TTranslator::writeExport() const {
+  QStringList lines = {QStringLiteral("COMPONENT\tITA"), QStringLiteral("Lingua\t&Italiano"),
+                       QStringLiteral("CharSet\t1"), QStringLiteral("CodePage\t1252")};
+  if (exported_) {
+    for (const auto& [n, text] : *exported_)
+      lines.append(QString::number(n) + u'\t' + escapedForExport(text));
+  }
+  QSaveFile file(strFile_);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(lines.join(u'\n').toUtf8() + '\n');
+  file.commit();
 }
 
 void TTranslator::SetLinguaCorrente(int language) {
@@ -102,19 +161,31 @@ QString TTranslator::loadText(int language, int n) const {
   if (!library_ || n < 0 || n >= maxStrings_) return {};
   const qint64 id = qint64{language} * maxStrings_ + n;
   if (id < 0 || id > 0xffffffffLL) return {};
-  const std::u16string text = library_->loadString(static_cast<std::uint32_t>(id));
-  return cutToMostCharacters(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  return loadId(static_cast<std::uint32_t>(id));
+}
+
+QString TTranslator::loadId(std::uint32_t id) const {
+  if (!library_) return {};
+  const std::u16string loaded = library_->loadString(id);
+  QString text =
+      cutToMostCharacters(QString::fromUtf16(loaded.data(), static_cast<qsizetype>(loaded.size())));
+  // The ANSI way: through the system's code page and back.
+  if (!isUnicode_) text = AnsiToText(TextToAnsi(text));
+  return text;
 }
 
 QString TTranslator::GetString(int n, int maxLength) const {
   QString text = loadText(linguaCorrente_, n);
   if (text.isEmpty()) text = DoMissingString(n);
+  noteForExport(n, text);
   return cut(std::move(text), maxLength);
 }
 
 QString TTranslator::GetString(int n, const QString& defaultText, int maxLength) const {
-  const QString text = loadText(linguaCorrente_, n);
-  return cut(text.isEmpty() ? defaultText : text, maxLength);
+  QString text = loadText(linguaCorrente_, n);
+  if (text.isEmpty()) text = defaultText;
+  noteForExport(n, text);
+  return cut(std::move(text), maxLength);
 }
 
 QString TTranslator::GetComposedString(int n, const QString& argument, int maxLength) const {
@@ -132,8 +203,70 @@ QString TTranslator::GetFirstString(int language) const {
   return text.isEmpty() ? DoMissingString(0) : text;
 }
 
+QByteArray TTranslator::inCodePage(const QString& text) const {
+  if (!isUnicode_) return inAnsiCodePage(text);  // loaded in the ANSI code page already
+  return asBytes(TextToCodePage(text, codePage_, kMostCharacters));
+}
+
+QByteArray TTranslator::GetStringCP(int n) const {
+  const QString text = loadText(linguaCorrente_, n);
+  if (text.isEmpty()) {
+    const QString missing = DoMissingString(n);
+    noteForExport(n, missing);
+    return inAnsiCodePage(missing);
+  }
+  noteForExport(n, text);
+  return inCodePage(text);
+}
+
+QByteArray TTranslator::GetStringCP(int n, const QByteArray& defaultText) const {
+  const QString text = loadText(linguaCorrente_, n);
+  if (text.isEmpty()) return defaultText;
+  noteForExport(n, text);
+  return inCodePage(text);
+}
+
+QByteArray TTranslator::GetFirstStringCP(int language) const {
+  const QString text =
+      language >= 0 && language < maxLanguages_ ? loadText(language, 0) : QString();
+  return text.isEmpty() ? inAnsiCodePage(DoMissingString(0)) : inCodePage(text);
+}
+
 QString TTranslator::DoMissingString(int n) const {
   QString text;
   if (onMissingString_) onMissingString_(n, text);
   return text;
+}
+
+bool TTranslator::SetString(int n, const QString& text, int language) {
+  const bool loadedOnEntry = IsLibraryLoaded();
+  if (!loadedOnEntry && !LoadLanguageLibrary()) return false;
+  if (n < 0 || n >= maxStrings_ || language >= maxLanguages_) {
+    if (!loadedOnEntry) FreeLanguageLibrary();
+    return false;
+  }
+  if (language >= 0) SetLinguaCorrente(language);
+  const qint64 id = qint64{linguaCorrente_} * maxStrings_ + n;
+  const qint64 block = id / kTextsPerBlock + 1;
+  if (block > 0xffff) {
+    if (!loadedOnEntry) FreeLanguageLibrary();
+    return false;
+  }
+  std::array<std::u16string, kTextsPerBlock> texts;
+  const auto first = static_cast<std::uint32_t>((block - 1) * kTextsPerBlock);
+  for (std::uint32_t entry = 0; entry < kTextsPerBlock; ++entry) {
+    const QString current =
+        first + entry == static_cast<std::uint64_t>(id) ? text : loadId(first + entry);
+    texts[entry] = current.toStdU16String();
+  }
+
+  FreeLanguageLibrary();
+  const bool committed =
+      peresources::replaceResource(QFile::encodeName(LibraryPath()).toStdString(),
+                                   peresources::kStringTableType, static_cast<std::uint16_t>(block),
+                                   kStringTableLanguage, peresources::encodeStringBlock(texts)) ==
+      peresources::UpdateError::None;
+  if (!loadedOnEntry) return committed;
+  const bool reloaded = LoadLanguageLibrary();
+  return committed && reloaded;
 }

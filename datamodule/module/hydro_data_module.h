@@ -36,14 +36,21 @@
 #include "definition_table.h"
 #include "event_binding.h"
 #include "ext_memory_handler.h"
+#include "mail_text_layout.h"
+#include "mail_texts_node.h"
 #include "main_window_sink.h"
+#include "network_probe.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
 #include "sensor_kinds.h"
+#include "sms_image.h"
 #include "status_cache.h"
 #include "translator/translator.h"
 #include "ui_service.h"
+#include "update_progress_window.h"
 #include "validity_windows.h"
+
+class QIODevice;
 
 namespace reefdesk {
 
@@ -339,12 +346,54 @@ class THydroDataModule {
   int FSequenceStep = -1;
   int FSequenceStepRow = -1;
   bool FSmsSent = false;
+  // ---- Module memories: mail texts, external flash, SMS image ------------
+  // Where mail text `text` (0 to 8) lies in the Ethernet module's flash and
+  // how it is encoded; a length of 0 when the module has no such text.
+  memories::TMailTextLayout GetMailTextLayout(int text);
+  // Mail text `text` as the module holds it; nothing when the memory could
+  // not be read (told apart from an empty text). A text the module does not
+  // have reads as empty without touching the memory.
+  std::optional<QString> ReadMailText(int text);
+  // Stores mail text `text` (line ends made CR LF, cut to fit) and, once the
+  // whole text is written, caches it in FMailTexts as stored. False when
+  // nothing or not all of it was written; the cache then keeps its text.
+  bool WriteMailText(int text, const QString& value);
+  // Base64 of the bytes, as the modules store it.
+  QByteArray EncodeBase64Text(const QByteArray& bytes);
+  bool IsValidEmailAddress(QStringView address);
+  bool HasOnlyEmailCharacters(QStringView text);
+  // The PC's first IPv4 DNS server; false when none is known.
+  bool GetDnsServerAddress(QString& address);
+  bool IsInternetConnected();
+  // The PC's network as the two calls above see it; the system's own until
+  // replaced.
+  memories::TNetworkProbe& NetworkProbe();
+  void SetNetworkProbe(std::unique_ptr<memories::TNetworkProbe> probe);
+  // Zeros into external-memory pages firstPage .. endPage - 1 (page numbers
+  // that count the reserved pages); the memory handler's error code.
+  int EraseExtMemoryPages(int firstPage, int endPage);
+  // The stream byte by byte into the external memory from page firstPage,
+  // with the poll held off, the hour-glass and the main window's progress.
+  // The memory handler's error code: 0 done, 4 without a stream, 16 when the
+  // stream could not be read.
+  int WriteStreamToExtMemory(QIODevice* stream, TUpdateProgressWindow* window, int firstPage);
+  // The SMS module's image marker; whether it says valid.
+  memories::TSmsImageMarker GetSmsLanguageImageState();
+  bool SmsModuleHasLanguageImage();
+  // Writes the valid or not-valid marker; leaves the hour-glass for the
+  // caller to reset. Whether it was written.
+  bool MarkSmsLanguageImage(bool valid);
+  // The stream into the SMS module's image in 64-byte blocks, with the poll
+  // held off: 0 done, 4 without a stream, 6 a block was not written.
+  int WriteSmsLanguageImage(QIODevice* stream, TUpdateProgressWindow* window);
 
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
   std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
   std::unique_ptr<QStringList> FControllerLanguages;
-  std::array<QString, 9> FMailTexts;
+  // The mail texts as last read or written; nothing for a text that could
+  // not be read, so that it is never taken for an empty one.
+  memories::TMailTexts FMailTexts;
   // The update library the update flows load: read as data, never run.
   std::optional<peresources::ResourceLibrary> FUpdateLibrary;
   int FUpdateLanguageCount = 0;
@@ -423,8 +472,15 @@ class THydroDataModule {
 
   // Status cache: the last polled state of every unit while connected.
   TStatusCache FStatusCache;
+  // Module memories.
+  bool FMemoryTransferRunning = false;
+  std::unique_ptr<memories::TNetworkProbe> FNetworkProbe;
 
  private:
+  // Makes the SMS module's selected instance the bus library's current unit;
+  // false when it has none.
+  bool SelectSmsModule();
+
   // Construction steps.
   void SetComponentValues();
   void CreateDictionaryComponents();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "update_progress_window.h"
+
 namespace reefdesk {
 
 class TMainWindowSink {
@@ -42,6 +44,11 @@ class TMainWindowSink {
                                    std::span<const std::int32_t> levels, int count) = 0;
   // After each SMS-module check: the next queued test message.
   virtual void SendQueuedSms() = 0;
+
+  // After each byte written into the Ethernet module's external memory: the
+  // percentage written so far; the update window's progress step, when one is
+  // given, advances as well.
+  virtual void ShowFileSystemProgress(int percent, TUpdateProgressWindow* window) = 0;
 };
 
 }  // namespace reefdesk

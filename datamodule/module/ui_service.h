@@ -15,6 +15,9 @@ enum class TMessageIcon { Error, Warning, Information, Question };
 enum class TMessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class TMessageResult { Ok, Cancel, Yes, No };
 
+// The cursor the whole program shows.
+enum class TScreenCursor { Default, HourGlass };
+
 class TUiService {
  public:
   virtual ~TUiService() = default;
@@ -25,6 +28,23 @@ class TUiService {
   // Runs a dialog modally and returns its result code (QDialog::Accepted or
   // QDialog::Rejected unless the dialog sets its own).
   virtual int RunModal(QDialog& dialog) = 0;
+  // Makes cursor the program's one cursor, replacing the one set before.
+  virtual void SetScreenCursor(TScreenCursor cursor) = 0;
+};
+
+// Shows the hour-glass for its lifetime and the default cursor when it ends,
+// on every way out.
+class THourGlassCursor {
+ public:
+  explicit THourGlassCursor(TUiService& ui) : FUi(ui) {
+    FUi.SetScreenCursor(TScreenCursor::HourGlass);
+  }
+  ~THourGlassCursor() { FUi.SetScreenCursor(TScreenCursor::Default); }
+  THourGlassCursor(const THourGlassCursor&) = delete;
+  THourGlassCursor& operator=(const THourGlassCursor&) = delete;
+
+ private:
+  TUiService& FUi;
 };
 
 }  // namespace reefdesk

@@ -10,7 +10,6 @@ constexpr std::uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
 constexpr std::uint16_t kPe32Magic = 0x10b;
 constexpr std::uint16_t kPe32PlusMagic = 0x20b;
 constexpr std::uint64_t kCoffHeaderLength = 20;
-constexpr std::uint64_t kSectionHeaderLength = 40;
 constexpr std::uint32_t kResourceDirectoryIndex = 2;
 constexpr std::uint64_t kDataDirectoryLength = 8;
 
@@ -65,11 +64,11 @@ std::variant<PeImage, OpenError> PeImage::parse(ByteView file) {
   std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) {
     return a.virtualAddress < b.virtualAddress;
   });
-  PeImage image(file, std::move(sections));
-
   const auto directoryCount = optional->u32(layout->directoryCountOffset);
   const std::uint64_t resourceEntry =
       layout->directoriesOffset + kResourceDirectoryIndex * kDataDirectoryLength;
+  PeImage image(file, std::move(sections),
+                {optionalOffset, optionalOffset + resourceEntry, sectionTable, *sectionCount});
   if (!directoryCount) return OpenError::DamagedHeaders;
   if (*directoryCount <= kResourceDirectoryIndex) return OpenError::NoResourceSection;
   const auto resourceRva = optional->u32(resourceEntry);

@@ -14,6 +14,15 @@ namespace peresources::detail {
 
 class PeImage {
  public:
+  // File offsets of the header fields that a rewrite of the resources changes.
+  struct HeaderPlaces {
+    std::uint64_t optionalHeader;
+    std::uint64_t resourceDirectoryEntry;  // its RVA, then its size
+    std::uint64_t sectionTable;
+    std::uint16_t sectionCount;
+  };
+  static constexpr std::uint64_t kSectionHeaderLength = 40;
+
   // Checks the DOS stub, the PE signature, the optional header (either form)
   // and the section table; finds the resource directory.
   static std::variant<PeImage, OpenError> parse(ByteView file);
@@ -25,6 +34,7 @@ class PeImage {
   // The resource directory: from its start to the end of its section's
   // stored bytes (directory offsets are relative to its start).
   ByteView resourceArea() const { return resourceArea_; }
+  const HeaderPlaces& places() const { return places_; }
 
  private:
   struct Section {
@@ -33,14 +43,15 @@ class PeImage {
     std::uint32_t fileOffset;
   };
 
-  PeImage(ByteView file, std::vector<Section> sections)
-      : file_(file), sections_(std::move(sections)) {}
+  PeImage(ByteView file, std::vector<Section> sections, HeaderPlaces places)
+      : file_(file), sections_(std::move(sections)), places_(places) {}
 
   const Section* sectionHolding(std::uint32_t rva) const;
   std::optional<ByteView> mapToSectionEnd(std::uint32_t rva) const;
 
   ByteView file_;
   std::vector<Section> sections_;  // by ascending virtual address
+  HeaderPlaces places_;
   ByteView resourceArea_;
 };
 

@@ -1,5 +1,7 @@
 #include "resource_directory.h"
 
+#include "ascii_case.h"
+
 namespace peresources::detail {
 namespace {
 
@@ -8,16 +10,6 @@ constexpr std::uint64_t kTableHeaderLength = 16;
 constexpr std::uint64_t kEntryLength = 8;
 constexpr std::uint64_t kDataEntryLength = 16;
 constexpr std::uint32_t kPreferredLanguage = 1033;  // English (United States)
-
-char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
-
-bool equalIgnoringAsciiCase(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -118,6 +110,45 @@ std::vector<std::pair<std::uint16_t, DataEntry>> ResourceDirectory::numberedEntr
     if ((name.id & kHighBit) != 0 || name.id > 0xffff) continue;
     if (const auto data = preferredLanguage(name, walk))
       result.emplace_back(static_cast<std::uint16_t>(name.id), *data);
+  }
+  return result;
+}
+
+std::optional<ResourceId> ResourceDirectory::idOf(const Entry& entry) const {
+  if ((entry.id & kHighBit) == 0) {
+    if (entry.id > 0xffff) return std::nullopt;
+    return ResourceId(static_cast<std::uint16_t>(entry.id));
+  }
+  const std::uint64_t nameOffset = entry.id & ~kHighBit;
+  const auto length = area_.u16(nameOffset);
+  if (!length) return std::nullopt;
+  auto name = area_.utf16(nameOffset + 2, *length);
+  if (!name) return std::nullopt;
+  return ResourceId(std::move(*name));
+}
+
+std::optional<std::vector<ResourceEntry>> ResourceDirectory::allEntries() const {
+  std::vector<ResourceEntry> result;
+  Walk walk = startWalk();
+  const auto root = table(0, walk);
+  if (!root) return std::nullopt;
+  for (std::uint32_t t = 0; t < root->count; ++t) {
+    const Entry typeEntry = entry(*root, t);
+    const auto type = idOf(typeEntry);
+    const auto names = subtable(typeEntry, walk);
+    if (!type || !names) return std::nullopt;
+    for (std::uint32_t n = 0; n < names->count; ++n) {
+      const Entry nameEntry = entry(*names, n);
+      const auto name = idOf(nameEntry);
+      const auto languages = subtable(nameEntry, walk);
+      if (!name || !languages) return std::nullopt;
+      for (std::uint32_t l = 0; l < languages->count; ++l) {
+        const Entry language = entry(*languages, l);
+        const auto data = dataEntry(language);
+        if (!data || language.id > 0xffff) return std::nullopt;
+        result.push_back({*type, *name, static_cast<std::uint16_t>(language.id), *data});
+      }
+    }
   }
   return result;
 }

@@ -21,6 +21,14 @@ struct DataEntry {
   std::uint32_t size;
 };
 
+// One resource of the directory: its type, name and language.
+struct ResourceEntry {
+  ResourceId type;
+  ResourceId name;
+  std::uint16_t language;
+  DataEntry data;
+};
+
 class ResourceDirectory {
  public:
   explicit ResourceDirectory(ByteView area) : area_(area) {}
@@ -34,6 +42,11 @@ class ResourceDirectory {
   // whose language tables are shared past what the directory can hold, are
   // left out.
   std::vector<std::pair<std::uint16_t, DataEntry>> numberedEntries(const ResourceId& type) const;
+
+  // Every resource of every type, name and language, in directory order;
+  // nothing when any table, entry or name of the directory is malformed, so
+  // that a rewrite never drops a resource it could not read.
+  std::optional<std::vector<ResourceEntry>> allEntries() const;
 
  private:
   struct Entry {
@@ -59,6 +72,8 @@ class ResourceDirectory {
   std::optional<DataEntry> dataEntry(const Entry& entry) const;
   std::optional<DataEntry> preferredLanguage(const Entry& name, Walk& walk) const;
   std::optional<Table> namesOf(const ResourceId& type, Walk& walk) const;
+  // The type or name an entry stands for; nothing for a name outside the area.
+  std::optional<ResourceId> idOf(const Entry& entry) const;
 
   ByteView area_;
 };

@@ -1,9 +1,8 @@
 #include "peresources/resource_library.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 
+#include "library_file.h"
 #include "pe_image.h"
 #include "resource_directory.h"
 #include "string_table.h"
@@ -54,15 +53,9 @@ ResourceLibrary& ResourceLibrary::operator=(ResourceLibrary&&) noexcept = defaul
 ResourceLibrary::~ResourceLibrary() = default;
 
 ResourceLibrary::OpenResult ResourceLibrary::openAsData(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return {std::nullopt, OpenError::FileUnreadable};
-  if (size > kMaxFileSize) return {std::nullopt, OpenError::FileTooLarge};
-  std::ifstream file(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-    return {std::nullopt, OpenError::FileUnreadable};
-  return fromBytes(std::move(bytes));
+  auto read = detail::readLibraryFile(path);
+  if (const auto* error = std::get_if<OpenError>(&read)) return {std::nullopt, *error};
+  return fromBytes(std::move(std::get<std::vector<std::uint8_t>>(read)));
 }
 
 ResourceLibrary::OpenResult ResourceLibrary::fromBytes(std::vector<std::uint8_t> bytes) {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "hour_glass.h"
+
 namespace reefdesk {
 
 namespace {
@@ -54,5 +56,13 @@ TMessageResult TProgramUi::ShowMessage(const QString& text, const QString& capti
 }
 
 int TProgramUi::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+void TProgramUi::SetScreenCursor(TScreenCursor cursor) {
+  if (cursor == TScreenCursor::HourGlass) {
+    reefdesk::SetScreenCursor(Qt::WaitCursor);
+  } else {
+    SetDefaultScreenCursor();
+  }
+}
 
 }  // namespace reefdesk

@@ -1,5 +1,5 @@
 // The program's way to the user: message boxes and modal dialogs on the
-// screen, owned by the window that is active.
+// screen, owned by the window that is active, and the program's cursor.
 #pragma once
 
 #include "ui_service.h"
@@ -11,6 +11,7 @@ class TProgramUi final : public TUiService {
   TMessageResult ShowMessage(const QString& text, const QString& caption, TMessageIcon icon,
                              TMessageButtons buttons = TMessageButtons::Ok) override;
   int RunModal(QDialog& dialog) override;
+  void SetScreenCursor(TScreenCursor cursor) override;
 };
 
 }  // namespace reefdesk

@@ -60,6 +60,21 @@ TEST_F(ChartFixture, NoDragWithoutLeftButtonOrWhenRefused) {
   EXPECT_EQ(series.X(1), 6);
 }
 
+TEST_F(ChartFixture, PointsOutsideTheSeriesNeverJoinADrag) {
+  series.AddXY(2, 20);
+  series.AddXY(6, 50);
+  series.SelectPoint(0, true);
+  EXPECT_FALSE(series.SelectPoint(7, true));
+  chart.MousePress(Qt::LeftButton, false, PixelOf(0));
+  chart.MouseMove(PixelOf(0) + QPointF(0, -20));
+  EXPECT_TRUE(chart.Dragging());
+  chart.MouseRelease(Qt::LeftButton, false, PixelOf(0));
+  ASSERT_EQ(series.Count(), 2);
+  EXPECT_NEAR(series.Y(0), 40, 1e-9);
+  EXPECT_EQ(series.Y(1), 50);
+  EXPECT_EQ(series.SelectedPointsCount(), 1);
+}
+
 TEST_F(ChartFixture, DraggingTheLastPointMovesTheCyclicLimits) {
   series.AddXY(2, 30);
   series.AddXY(20, 60);

@@ -112,6 +112,36 @@ TEST_F(ChartFixture, PointAtTheAxisEndNeedsNoLimitThere) {
   EXPECT_TRUE(series.IsDummyPointCyclic(2));
 }
 
+TEST_F(ChartFixture, ASinglePointGivesItsValueToBothCyclicLimits) {
+  const struct {
+    const char* name;
+    bool stairs, inverted;
+  } cases[] = {{"no steps", false, false}, {"steps", true, false}, {"inverted", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    series.Clear();
+    chart.SetCyclicXAxis(false);
+    series.SetStairsEx(0, c.stairs);
+    series.SetStairsEx(1, c.inverted);
+    series.AddXY(10, 40);
+    chart.SetCyclicXAxis(true);
+    ASSERT_EQ(series.Count(), 3);
+    EXPECT_TRUE(series.IsDummyPointCyclic(0));
+    EXPECT_TRUE(series.IsDummyPointCyclic(2));
+    EXPECT_EQ(series.X(0), chart.XMin());
+    EXPECT_EQ(series.X(2), chart.XMax());
+    EXPECT_EQ(series.Y(0), 40);
+    EXPECT_EQ(series.Y(2), 40);
+
+    // The limits follow the point.
+    series.SetXY(1, 10, 70);
+    chart.InsertCyclicGraphLimitsX(series);
+    ASSERT_EQ(series.Count(), 3);
+    EXPECT_EQ(series.Y(0), 70);
+    EXPECT_EQ(series.Y(2), 70);
+  }
+}
+
 TEST(ChartInterpolation, SentinelWhereNoLineExists) {
   EXPECT_EQ(ChartExModel::InterpolatePointsY(24, 20, 60, 2, 30, 0), ChartExModel::kNoValue);
   EXPECT_EQ(ChartExModel::InterpolatePointsY(1, 2, 0, 4, 10, 24), ChartExModel::kNoValue);
@@ -157,6 +187,61 @@ TEST_F(ChartFixture, SelectionRules) {
   EXPECT_FALSE(series.IsPointSelected(0));
   EXPECT_TRUE(series.IsPointSelected(2));
   EXPECT_EQ(series.Point(0).color, series.DefaultPointsColor);
+}
+
+TEST_F(ChartFixture, OnlyPointsOfTheSeriesCanBeSelected) {
+  series.AddXY(2, 20);
+  series.AddXY(6, 50);
+  for (int outside : {7, 2, -1}) {
+    SCOPED_TRACE(outside);
+    EXPECT_FALSE(series.SelectPoint(outside, true));
+    EXPECT_EQ(series.SelectedPointsCount(), 0);
+    EXPECT_FALSE(chart.IsSeriesSelected(&series));
+  }
+  series.SetMultiplePointSelection(false);
+  ASSERT_TRUE(series.SelectPoint(0, true));
+  EXPECT_FALSE(series.SelectPoint(7, true));  // refused before it deselects anything
+  EXPECT_TRUE(series.IsPointSelected(0));
+  EXPECT_EQ(series.SelectedPointsCount(), 1);
+}
+
+TEST_F(ChartFixture, NearestValueSearchTakesRealPointsOnOneSide) {
+  using Axis = LineSeriesExModel::ValueAxis;
+  using Side = LineSeriesExModel::Side;
+  series.SetStairsEx(0, true);
+  for (auto [x, y] : {std::pair{2.0, 20.0}, {6.0, 50.0}, {12.0, 80.0}}) series.AddXY(x, y);
+  chart.SetCyclicXAxis(true);
+  // start limit, stair, 2, stair, 6, stair, 12, end limit
+  ASSERT_EQ(series.Count(), 8);
+  const int at2 = 2, at6 = 4, at12 = 6;
+  ASSERT_EQ(series.X(at2), 2);
+  ASSERT_EQ(series.X(at6), 6);
+  ASSERT_EQ(series.X(at12), 12);
+  const struct {
+    double value;
+    Axis axis;
+    Side side;
+    int point;
+  } cases[] = {
+      {6, Axis::X, Side::Above, at12},
+      {6, Axis::X, Side::Below, at2},
+      {6 - 5e-8, Axis::X, Side::Above, at12},  // 6 lies within 8e-8: passed over
+      {6 - 1e-7, Axis::X, Side::Above, at6},
+      {5.9, Axis::X, Side::Above, at6},
+      {12, Axis::X, Side::Above, -1},  // the end limit is no real point
+      {2, Axis::X, Side::Below, -1},
+      {50, Axis::Y, Side::Below, at2},
+      {50, Axis::Y, Side::Above, at12},
+      {20 - 1e-6, Axis::Y, Side::Above, at2},  // the stair point at 20 - e is nearer
+      {20 - e, Axis::Y, Side::Above, at6},     // 20 lies within 8e-8: passed over
+      {100, Axis::Y, Side::Above, -1},
+      {0, Axis::Y, Side::Above, at2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << (c.axis == Axis::X ? " X " : " Y ")
+                                    << (c.side == Side::Above ? "above" : "below"));
+    EXPECT_EQ(series.NearestPointByValue(c.value, c.axis, c.side), c.point);
+  }
 }
 
 TEST_F(ChartFixture, OnlyOneSeriesSelectedKeepsThePointThatSelectsIt) {
@@ -208,6 +293,24 @@ TEST_F(ChartFixture, FallingStepIsHitToo) {
   // Clicking the step selects the point whose level it ends.
   series.Click(Qt::LeftButton, false, Pixel(12, 50));
   EXPECT_TRUE(series.IsPointSelected(0));
+}
+
+TEST_F(ChartFixture, TheRealPointWinsOverTheStairPointBesideIt) {
+  // Points (4, 50) and (12, 50 + step): one Y unit is one pixel here.
+  for (double step : {5.0, 9.0, 11.0, 30.0, -5.0, -9.0}) {
+    for (bool inverted : {false, true}) {
+      SCOPED_TRACE(testing::Message() << step << (inverted ? " inverted" : ""));
+      series.Clear();
+      series.SetStairsEx(0, true);
+      series.SetStairsEx(1, inverted);
+      series.AddXY(4, 50);
+      series.AddXY(12, 50 + step);
+      ASSERT_EQ(series.Count(), 3);
+      const int first = 0, last = 2;
+      EXPECT_EQ(series.GetClickedPoint(PixelOf(last)), last);
+      EXPECT_EQ(series.GetClickedPoint(PixelOf(first)), first);
+    }
+  }
 }
 
 TEST_F(ChartFixture, ShiftClickTogglesAPlainClickKeeps) {

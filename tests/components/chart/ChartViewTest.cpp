@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,34 @@ TEST_F(ChartViewTest, DragMovesThePointWithinItsLimits) {
   EXPECT_FALSE(chart.Model().Dragging());
   EXPECT_DOUBLE_EQ(series.Model().X(1), 12 - ChartExModel::kDragMargin);
   EXPECT_NEAR(series.Model().Y(1), 50, 0.5);
+}
+
+TEST_F(ChartViewTest, APointEndingALowStepIsDraggedWithTheMouse) {
+  const PixelMapping& map = chart.Model().Mapping();
+  const double pixelsPerPercent = map.plot.height() / 100;
+  // Point (12, y) after (4, 50): the step between them is so many whole
+  // pixels high, and the mouse presses the point's own pixel.
+  const int levelPixel = int(std::lround(map.YPixel(50)));
+  for (int step : {5, 9, 11, 30}) {
+    SCOPED_TRACE(step);
+    LineSeriesExModel& model = series.Model();
+    model.Clear();
+    model.SetStairsEx(0, true);
+    model.AddXY(4, map.YValue(levelPixel));
+    model.AddXY(12, map.YValue(levelPixel - step));
+    ASSERT_EQ(model.Count(), 3);  // 4, its stair point, 12
+    const double level = model.Y(0);
+    const double before = model.Y(2);
+    const QPoint start = PixelOf(2);
+    QTest::mousePress(chart.viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(chart.viewport(), start + QPoint(0, -10));
+    QTest::mouseMove(chart.viewport(), start + QPoint(0, -20));
+    QTest::mouseRelease(chart.viewport(), Qt::LeftButton, {}, start + QPoint(0, -20));
+    EXPECT_TRUE(model.IsPointSelected(2));
+    EXPECT_NEAR(model.Y(2), before + 20 / pixelsPerPercent, 0.5);
+    EXPECT_EQ(model.X(2), 12);
+    EXPECT_EQ(model.Y(0), level);
+  }
 }
 
 void Wheel(QWidget* viewport, int delta) {

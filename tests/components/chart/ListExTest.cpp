@@ -70,4 +70,31 @@ TEST(ListEx, GroupingMovesTheRecord) {
   EXPECT_EQ(list.ItemGroup(5), -1);
 }
 
+TEST(ListEx, GroupOperationsWorkOnEveryRecordOfTheGroup) {
+  TListEx<int> list;
+  for (auto [item, group] : {std::pair{9, 2}, {4, 1}, {6, -1}, {2, 2}, {7, 1}, {1, 2}})
+    list.AddItem(item, group);
+  EXPECT_EQ(list.GroupItems(2), (std::vector<int>{1, 2, 9}));
+  EXPECT_EQ(list.GroupItems(-1), (std::vector<int>{6}));
+  EXPECT_TRUE(list.GroupItems(5).empty());
+
+  const struct {
+    int group;
+    int ungrouped;
+    Records after;
+  } cases[] = {
+      {5, 0, {{6, -1}, {4, 1}, {7, 1}, {1, 2}, {2, 2}, {9, 2}}},   // no such group
+      {-1, 0, {{6, -1}, {4, 1}, {7, 1}, {1, 2}, {2, 2}, {9, 2}}},  // -1 is no group
+      {2, 3, {{1, -1}, {2, -1}, {6, -1}, {9, -1}, {4, 1}, {7, 1}}},
+      {1, 2, {{1, -1}, {2, -1}, {4, -1}, {6, -1}, {7, -1}, {9, -1}}},
+      {1, 0, {{1, -1}, {2, -1}, {4, -1}, {6, -1}, {7, -1}, {9, -1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    EXPECT_EQ(list.UngroupItems(c.group), c.ungrouped);
+    EXPECT_EQ(Contents(list), c.after);
+  }
+  EXPECT_EQ(list.GroupItems(-1), (std::vector<int>{1, 2, 4, 6, 7, 9}));
+}
+
 }  // namespace

@@ -390,6 +390,30 @@ TEST_F(Transfers, UpdateDataInstanceKeepsTheRecordAtItsIndex) {
   EXPECT_EQ(Item->GetInstance(1)->Block, Bytes(12, 0));
 }
 
+TEST(UpdateDataInstance, TakesTheElementSizeTheUnitNowReports) {
+  struct Case {
+    const char* name;
+    int newSize;
+  } cases[] = {{"grown after a firmware update", 4}, {"shrunk", 2}, {"unchanged", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataModelRig rig;
+    rig.Bus().AddUnit(1, 257).Items[3] = TFakeItem::Vector(4, 3);
+    TMsDevice* power = rig.MakeDevice("Ciabatta", 257);
+    TMsBaseData* item = MakeItem(power, "Uscite", 3, 3, 4);
+    item->SetAutoDetectData(true);
+    rig.ConnectAndRead(power);
+    ASSERT_EQ(item->GetDataSize(), 3);
+
+    TFakeItem& updated = rig.Bus().UnitAt(1)->Items[3] = TFakeItem::Vector(4, c.newSize);
+    updated.Memory = Bytes(static_cast<std::size_t>(4 * c.newSize), 0x5A);
+    ASSERT_TRUE(item->UpdateDataInstance());
+    EXPECT_EQ(item->GetDataSize(), c.newSize);
+    EXPECT_EQ(item->GetInstance(0)->Block, updated.Memory);
+    EXPECT_TRUE(rig.Errors.empty());
+  }
+}
+
 TEST_F(Transfers, LoadAllDataReadsEveryInstanceAndReportsProgress) {
   std::vector<int> progress;
   List.OnRefresh = [&](TComponent&, TRefreshOperation operation, int bytes, int) {

@@ -23,11 +23,13 @@ class DataItemValues : public DataModelTest {
     unit.Items[2].Memory = {0xFE, 0xFF};
     unit.Items[5] = TFakeItem::Vector(21, 1);
     unit.Items[6] = TFakeItem::Matrix(3, 4, 1);
+    unit.Items[7] = TFakeItem::Single(4);
     unit.Items[20] = TFakeItem::Vector(4, 5);
     Sensor = MakeDevice("Sensore", 258);
     Byte = MakeItem(Sensor, "Byte", 1, 1);
     Word = MakeItem(Sensor, "Word", 2, 2);
     Word->DataSigned = true;
+    Long = MakeItem(Sensor, "Long", 7, 4);
     Text = MakeItem(Sensor, "Text", 5, 1, 21);
     Table = MakeItem(Sensor, "Table", 6, 1, 4, 3);
     Alarms = MakeItem(Sensor, "AllarmeSensore", 20, 1, 4);
@@ -49,6 +51,7 @@ class DataItemValues : public DataModelTest {
   TMsDevice* Sensor = nullptr;
   TMsBaseData* Byte = nullptr;
   TMsBaseData* Word = nullptr;
+  TMsBaseData* Long = nullptr;
   TMsBaseData* Text = nullptr;
   TMsBaseData* Table = nullptr;
   TMsBaseData* Alarms = nullptr;
@@ -73,6 +76,24 @@ TEST_F(DataItemValues, SetValueWrapsToTheFieldAndTruncatesTowardZero) {
     EXPECT_EQ(UnitMemory(1), Bytes{c.stored});
   }
   EXPECT_EQ(Bus().CallTexts().back(), "SetData(1,1,-1)");
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(DataItemValues, LargeValuesAreTruncatedNotRounded) {
+  struct Case {
+    double value;
+    Bytes stored;  // little endian
+  } cases[] = {
+      {600000000.7, {0x00, 0x46, 0xC3, 0x23}},   // 600000000, not 600000001
+      {4294967294.9, {0xFE, 0xFF, 0xFF, 0xFF}},  // 4294967294, not 4294967295
+      {4294967295.0, {0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Long->SetValue(c.value);
+    EXPECT_EQ(Block(Long), c.stored);
+    EXPECT_EQ(UnitMemory(7), c.stored);
+  }
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "components/configfile/configuration_file.h"
 #include "document_fixture.h"
@@ -90,6 +91,50 @@ TEST_F(DocumentFile, BadFilesGiveTheirResultAndChangeNothing) {
     EXPECT_EQ(List.GetFileName(), Path("remembered.rdc"));
   }
   EXPECT_EQ(UnitMemory(1, 7), (Bytes{1, 99, 3}));
+}
+
+TEST_F(DocumentFile, CellsThatAreNoFiniteNumberInRangeFailTheLoadAndReachNoUnit) {
+  const QString saved = QString::fromStdString(Path("system.rdc"));
+  ASSERT_TRUE(List.SaveToFile(saved.toStdString()));
+  const ConfigurationText read = ReadConfigurationFile(saved);
+  ASSERT_EQ(read.status, ConfigurationStatus::Ok);
+  const struct {
+    const char* cell;  // the cell as saved
+    const char* text;  // what the file holds instead
+    std::string sender;
+    TMsComponentErrorCode error;
+    const char* write;  // the request that would write the item
+  } cases[] = {
+      {"<Cell>25.3</Cell>", "nan", "Temperatura", mceFileContent, "SetData(5,"},
+      {"<Cell>25.3</Cell>", "inf", "Temperatura", mceFileContent, "SetData(5,"},
+      {"<Cell>25.3</Cell>", "-inf", "Temperatura", mceFileContent, "SetData(5,"},
+      {"<Cell>25.3</Cell>", "1e300", "Temperatura", mceTransformation, "SetData(5,"},
+      {"<Cell>2</Cell>", "NaN", "Livelli", mceFileContent, "SetVector(7,"},
+      {"<Cell>2</Cell>", "1e300", "Livelli", mceTransformation, "SetVector(7,"},
+      {"<Cell>2</Cell>", "4294967296", "Livelli", mceTransformation, "SetVector(7,"},
+      {"<Cell>300</Cell>", "1e300", "Canali", mceTransformation, "SetVector(9,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cell) + " -> " + c.text);
+    QByteArray text = read.text;
+    const qsizetype at = text.indexOf(c.cell);
+    ASSERT_GE(at, 0);
+    text.replace(at, qsizetype(std::strlen(c.cell)),
+                 QByteArray("<Cell>") + c.text + QByteArray("</Cell>"));
+    const QString changed = QString::fromStdString(Path("changed.rdc"));
+    ASSERT_EQ(WriteConfigurationFile(changed, text), ConfigurationStatus::Ok);
+
+    ChangeEverything();
+    Errors.clear();
+    EXPECT_FALSE(List.LoadFromFile(changed.toStdString()));
+    EXPECT_EQ(Errors, (std::vector<TRecordedError>{{c.sender, c.error, 0}}));
+    for (const std::string& write : Writes()) EXPECT_NE(write.rfind(c.write, 0), 0u) << write;
+    // The first item of the file fails before anything goes to a unit.
+    if (c.sender == "Temperatura") {
+      EXPECT_TRUE(Writes().empty());
+      EXPECT_EQ(UnitMemory(1, 5), (Bytes{0xB5, 0xFF}));  // -7.5, as ChangeEverything left it
+    }
+  }
 }
 
 TEST_F(DocumentFile, FailedSaveKeepsTheOldFile) {

@@ -43,7 +43,7 @@ TEST(ValueCodec, WritesTheLowBytesInByteOrder) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 2), (std::vector<std::uint8_t>{0xFE, 0xFF}));
 }
 
-TEST(ValueCodec, TruncatesTowardZeroWithinARelativeTolerance) {
+TEST(ValueCodec, TruncatesTowardZeroExceptWithinRoundingErrorOfAnInteger) {
   struct Case {
     double value;
     std::int32_t integer;
@@ -54,8 +54,15 @@ TEST(ValueCodec, TruncatesTowardZeroWithinARelativeTolerance) {
       {100 * 4.35, 435},  // 434.99999999999994
       {434.9999, 434},
       {-0.99999, 0},
-      {-0.9999999999, -1},  // within 1e-9 of -1
-      {4294967295.0, -1},   // the low 32 bits of the largest unsigned value
+      {-0.9999999999, 0},  // a real fraction, not a rounding error
+      {std::nextafter(-1.0, 0.0), -1},
+      {std::nextafter(435.0, 0.0), 435},
+      {435.0 - 1e-9, 434},
+      // Large values keep their fraction: the snap never reaches 0.1 or 0.3.
+      {600000000.7, 600000000},
+      {4294967294.9, -2},  // 4294967294 in the low 32 bits
+      {std::nextafter(4294967295.0, 0.0), -1},
+      {4294967295.0, -1},  // the low 32 bits of the largest unsigned value
       {-2147483648.0, std::numeric_limits<std::int32_t>::min()},
   };
   for (const Case& c : cases) {

@@ -130,6 +130,134 @@ TEST_F(KryRegistryDataTest, ListsAreCleanedWhenSet) {
   EXPECT_EQ(data.IntegerDataList(), QStringList({"Count=12", "Broken=0", "Unit=0"}));
 }
 
+TEST_F(KryRegistryDataTest, EachMissingValueFiresItsEventOnceWithItsDefault) {
+  writeIni("[General]\nport=3\nProxyPort=abc\nBackGround=sea.jpg\nLanguage=1\n");
+  auto data = programSettings();
+  QStringList strings;
+  QStringList integers;
+  data->OnMissingStringValue = [&](TKryRegistryData& sender, const QString& name,
+                                   QString& defaultValue) {
+    EXPECT_EQ(&sender, data.get());
+    strings << name + "=" + defaultValue;
+    defaultValue = "given.invalid";
+  };
+  data->OnMissingIntegerValue = [&](TKryRegistryData&, const QString& name, int& defaultValue) {
+    integers << name + "=" + QString::number(defaultValue);
+    if (name == "ProxyPort") defaultValue = 8080;
+  };
+  EXPECT_FALSE(data->LoadData());
+  EXPECT_EQ(strings, QStringList({"ProxyName=proxy.invalid"}));
+  // ProxyPort holds no number: it is missing in a usable form.
+  EXPECT_EQ(integers, QStringList({"UseProxy=0", "Passive=0", "ProxyPort=80", "AutoDetectPort=1"}));
+  EXPECT_EQ(data->GetStringData("ProxyName"), "given.invalid");
+  EXPECT_EQ(data->GetStringData("BackGround"), "sea.jpg");
+  EXPECT_EQ(data->GetIntData("ProxyPort"), 8080);
+  EXPECT_EQ(data->GetIntData("Port"), 3);
+
+  // Once every value is stored, nothing is missing.
+  data.reset();
+  auto again = programSettings();
+  again->OnMissingStringValue = [](TKryRegistryData&, const QString& name, QString&) {
+    ADD_FAILURE() << name.toStdString();
+  };
+  again->OnMissingIntegerValue = [](TKryRegistryData&, const QString& name, int&) {
+    ADD_FAILURE() << name.toStdString();
+  };
+  EXPECT_TRUE(again->LoadData());
+  EXPECT_EQ(again->GetIntData("ProxyPort"), 8080);
+}
+
+TEST_F(KryRegistryDataTest, WithoutHandlersTheMissingValueKeepsItsListValue) {
+  auto data = programSettings();
+  data->SetStringData("Extra", "x");
+  EXPECT_EQ(data->DoMissingStringValue("Extra"), "x");
+  EXPECT_EQ(data->DoMissingStringValue("Absent"), "");
+  EXPECT_EQ(data->DoMissingIntegerValue("ProxyPort"), 80);
+  EXPECT_EQ(data->DoMissingIntegerValue("Absent"), 0);
+}
+
+TEST_F(KryRegistryDataTest, CountsAndDeletes) {
+  writeIni("[General]\nProxyName=stored.invalid\nproxyport=81\nPort=2\nOther=kept\n");
+  auto data = programSettings();
+  EXPECT_EQ(data->GetCount(TKryRegistryData::kStringList), 2);
+  EXPECT_EQ(data->GetCount(TKryRegistryData::kIntegerList), 6);
+  for (int other : {0, 3, -1}) EXPECT_EQ(data->GetCount(other), 0);
+
+  const struct {
+    const char* name;
+    bool integer;
+    bool fromRegistry;
+    int strings, integers;
+    QStringList storedAfter;
+  } cases[] = {
+      {"proxyname", false, false, 1, 6, {"Other", "Port", "ProxyName", "proxyport"}},
+      {"ProxyPort", true, true, 1, 5, {"Other", "Port", "ProxyName"}},
+      {"Absent", true, true, 1, 5, {"Other", "Port", "ProxyName"}},
+      {"Port", false, true, 1, 5, {"Other", "ProxyName"}},  // not a string line
+      {"PORT", true, false, 1, 4, {"Other", "ProxyName"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.integer)
+      data->DeleteIntegerValue(c.name, c.fromRegistry);
+    else
+      data->DeleteStringValue(c.name, c.fromRegistry);
+    EXPECT_EQ(data->GetCount(TKryRegistryData::kStringList), c.strings);
+    EXPECT_EQ(data->GetCount(TKryRegistryData::kIntegerList), c.integers);
+    const QSettings stored(iniPath(), QSettings::IniFormat);
+    QStringList keys = stored.childKeys();
+    keys.sort();
+    EXPECT_EQ(keys, c.storedAfter);
+  }
+  EXPECT_EQ(data->GetStringData("ProxyName"), "");
+  EXPECT_EQ(data->GetIntData("Port"), 0);
+  EXPECT_EQ(data->IntegerDataList(),
+            QStringList({"Language=0", "UseProxy=0", "Passive=0", "AutoDetectPort=1"}));
+}
+
+TEST_F(KryRegistryDataTest, DeletingFromTheRegistryCreatesNoFile) {
+  auto data = programSettings();
+  data->DeleteStringValue("ProxyName", true);
+  data->DeleteIntegerValue("Port", true);
+  EXPECT_FALSE(QFileInfo::exists(iniPath()));
+  EXPECT_EQ(data->GetCount(TKryRegistryData::kStringList), 1);
+  data->SetKeyName("");
+  data->DeleteIntegerValue("Language", true);
+  EXPECT_EQ(data->GetCount(TKryRegistryData::kIntegerList), 4);
+}
+
+TEST_F(KryRegistryDataTest, TheIndexedListSetterCleansItsSource) {
+  const struct {
+    int index;
+    QStringList source;
+    QStringList cleaned;  // what source becomes
+    QStringList strings, integers;
+  } cases[] = {
+      {TKryRegistryData::kStringList,
+       {" A=1 ", "no separator", "\tB=two\n"},
+       {"A=1", "B=two"},
+       {"A=1", "B=two"},
+       {"Port=0"}},
+      {TKryRegistryData::kIntegerList,
+       {"X=5", "Y=five", "", "Z=7 pcs"},
+       {"X=5", "Y=five", "Z=7 pcs"},
+       {"Name=n"},
+       {"X=5", "Y=0", "Z=0"}},
+      {3, {"Q=1", "junk"}, {"Q=1"}, {"Name=n"}, {"Port=0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    TKryRegistryData data;
+    data.SetStringDataList({"Name=n"});
+    data.SetIntegerDataList({"Port=0"});
+    QStringList source = c.source;
+    data.SetStringList(c.index, source);
+    EXPECT_EQ(source, c.cleaned);
+    EXPECT_EQ(data.StringDataList(), c.strings);
+    EXPECT_EQ(data.IntegerDataList(), c.integers);
+  }
+}
+
 TEST_F(KryRegistryDataTest, AKeyThatNamesNoFileReadsAndWritesNothing) {
   auto data = programSettings();
   data->SetKeyName("");

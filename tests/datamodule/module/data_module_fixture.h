@@ -21,8 +21,11 @@ class TRecordingUi final : public TUiService {
     return TMessageResult::Ok;
   }
   int RunModal(QDialog&) override { return 0; }
+  void SetScreenCursor(TScreenCursor cursor) override { Cursors.push_back(cursor); }
 
   std::vector<std::string> Messages;
+  // Every cursor set, in order.
+  std::vector<TScreenCursor> Cursors;
 };
 
 class DataModuleTest : public SettingsFolderTest {

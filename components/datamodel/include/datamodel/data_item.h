@@ -183,6 +183,10 @@ class TMsBaseData : public TComponent {
   void Notification(TComponent* removed) override;
 
  private:
+  // Puts the values of a configuration document into the block and must know
+  // when a setter refused one.
+  friend class TDocumentValueReader;
+
   enum class TAccess { Read, Write };
   // Where a field access lands: the element start and the field's shape.
   struct TTarget {
@@ -202,11 +206,14 @@ class TMsBaseData : public TComponent {
   bool ResolveTarget(int column, int row, int field, std::optional<int> repetition, TAccess access,
                      TTarget& target);
   double ReadTarget(int column, int row, int field, std::optional<int> repetition);
-  void WriteTarget(double value, int column, int row, int field, std::optional<int> repetition);
+  // False when the value was refused before it reached the block (the
+  // refusal is reported as an error); a failed write to the unit is not that.
+  bool WriteTarget(double value, int column, int row, int field, std::optional<int> repetition);
   TDataInstance* AllocatedRecordOrError();
   double ExtractAndConvertData(const std::uint8_t* bytes, int width, bool isSigned,
                                TBaseTransformation* transformation);
-  void ConvertAndWriteData(double value, std::uint8_t* element, int offset, int width,
+  // False when the value has no device integer (error 5 reported).
+  bool ConvertAndWriteData(double value, std::uint8_t* element, int offset, int width,
                            TBaseTransformation* transformation, int column, int row);
   bool WriteElement(std::uint8_t* element, int length, int column, int row, int selector);
   // Where a text lives: a whole vector, one matrix row or an array field.

@@ -15,8 +15,9 @@ std::int64_t ReadRawValue(const std::uint8_t* bytes, int width, bool bigEndian, 
 void WriteRawValue(std::uint8_t* bytes, int width, bool bigEndian, std::int32_t value);
 
 // The device integer of a converted value: truncated toward zero, except
-// that a value within a relative 1e-9 of an integer is that integer (so that
-// 434.99999999999994 is 435), then its low 32 bits. None for NaN, infinities
+// that a value within the rounding error of a conversion (a few units in the
+// last place) of an integer is that integer (so that 434.99999999999994 is
+// 435), then its low 32 bits. None for NaN, infinities
 // and values beyond the 32-bit range, which have no device integer.
 std::optional<std::int32_t> DeviceIntegerOf(double value);
 

@@ -23,6 +23,9 @@ class NameValueList {
   std::optional<QString> value(const QString& name) const;
   // Replaces the value of the name's first line, or appends a line.
   void set(const QString& name, const QString& value);
+  // Removes the name's first line; false when there is none.
+  bool remove(const QString& name);
+  int count() const { return static_cast<int>(lines_.size()); }
 
  private:
   QList<Line> lines_;

@@ -4,14 +4,21 @@
 // with id k * MaxStrings + n, and texts 0, 1 and 2 of a language are its name,
 // its font character set and its code page. The library is read as data.
 //
-// A library that cannot be loaded is reported once, through
+// A library that cannot be loaded, or whose texts cannot be told apart by
+// language (a damaged resource directory, no string table, a numbering the
+// counts cannot be derived from), is reported once, through
 // languageLibraryUnavailable() and LoadFailure(), and then every text misses:
 // windows pass their design captions as the default so that they keep them.
+//
+// Font character sets have no meaning to the fonts here, so the code-page
+// lookups take no font; Charset() still gives the language's set.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "peresources/resource_library.h"
@@ -38,7 +45,24 @@ class TTranslator : public QObject {
   // Releases any library, then loads DllName and derives the counts. On
   // failure: one language with one text, and the reason is reported.
   bool LoadLanguageLibrary();
+  // Releases the library, writing the export first when one is kept.
   void FreeLanguageLibrary();
+
+  // With IsUnicode off, texts go the way of the system's ANSI code page
+  // (Windows-1252): a character it cannot hold becomes '?'.
+  bool IsUnicode() const { return isUnicode_; }
+  void SetUnicodeMode(bool on) { isUnicode_ = on; }
+
+  // With ExportToStrFile on, every text looked up while a library is loaded
+  // is kept (as the lookup gave it, a miss included) and written to StrFile
+  // when the library is released: the header lines "COMPONENT\tITA",
+  // "Lingua\t&Italiano", "CharSet\t1" and "CodePage\t1252", then one line
+  // "number\ttext" per text number in ascending order, in UTF-8, with
+  // backslash, tab, carriage return and line feed written as \\, \t, \r and \n.
+  bool ExportToStrFile() const { return exportToStrFile_; }
+  void SetExportToStrFile(bool on) { exportToStrFile_ = on; }
+  const QString& StrFile() const { return strFile_; }
+  void SetStrFile(const QString& fileName) { strFile_ = fileName; }
   bool IsLibraryLoaded() const { return library_.has_value(); }
   // Why the last load failed; empty when it succeeded or none was tried.
   const QString& LoadFailure() const { return loadFailure_; }
@@ -69,6 +93,23 @@ class TTranslator : public QObject {
   // Text 0 (the name) of a language; DoMissingString(0) when there is none.
   QString GetFirstString(int language) const;
 
+  // Text n in the current language's CodePage (with IsUnicode off, in the
+  // ANSI code page it was loaded in), at most 254 bytes; a miss gives
+  // DoMissingString(n) in the ANSI code page.
+  QByteArray GetStringCP(int n) const;
+  // The same, but a miss gives defaultText without DoMissingString.
+  QByteArray GetStringCP(int n, const QByteArray& defaultText) const;
+  // GetFirstString(language) converted as GetStringCP converts.
+  QByteArray GetFirstStringCP(int language) const;
+
+  // Rewrites text n of a language (a negative language: the current one,
+  // otherwise that language becomes the current one) in the library file:
+  // the string block that holds it is written again with the other 15 texts
+  // as they load now. False when no library can be loaded, n or language lie
+  // outside the library's, or the file cannot be rewritten. A library loaded
+  // on entry is loaded again; one that was not stays released.
+  bool SetString(int n, const QString& text, int language);
+
   void SetOnMissingString(MissingStringHandler handler) { onMissingString_ = std::move(handler); }
   // The text of a missing text number: empty unless the handler gives one.
   QString DoMissingString(int n) const;
@@ -80,6 +121,12 @@ class TTranslator : public QObject {
  private:
   // Text n of language, cut to kMostCharacters; empty when missing.
   QString loadText(int language, int n) const;
+  // The text of a string id, loaded as loadText() loads texts.
+  QString loadId(std::uint32_t id) const;
+  // The text of a lookup in the code page of a hit, or of a miss.
+  QByteArray inCodePage(const QString& text) const;
+  void noteForExport(int n, const QString& text) const;
+  void writeExport() const;
 
   QString dllName_;
   std::optional<peresources::ResourceLibrary> library_;
@@ -89,5 +136,10 @@ class TTranslator : public QObject {
   int maxStrings_ = 1;
   int codePage_ = 1252;
   int charset_ = 1;
+  bool isUnicode_ = true;
+  bool exportToStrFile_ = false;
+  QString strFile_;
+  // The texts looked up while a library is loaded, for the export.
+  mutable std::optional<std::map<int, QString>> exported_;
   MissingStringHandler onMissingString_;
 };

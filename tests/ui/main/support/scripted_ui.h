@@ -1,7 +1,7 @@
 // A user-interface service for widget tests: each modal dialog is shown and
 // handed to the test's script, which drives it with input events and
 // returns; the dialog's result is what the script's events made it. Message
-// boxes are recorded and answered with Ok.
+// boxes are recorded and answered with Ok; cursors are recorded.
 #pragma once
 
 #include <QDialog>
@@ -40,9 +40,12 @@ class TScriptedUi final : public TUiService {
     return dialog.result();
   }
 
+  void SetScreenCursor(TScreenCursor cursor) override { Cursors.push_back(cursor); }
+
   TScript Script;
   std::vector<TRecordedMessage> Messages;
   int DialogsRun = 0;
+  std::vector<TScreenCursor> Cursors;
 };
 
 }  // namespace reefdesk::test
