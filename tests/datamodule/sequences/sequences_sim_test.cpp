@@ -114,6 +114,28 @@ TEST_F(SimulatedSequences, AStepInsertedAfterTheSelectedOneMovesTheRest) {
   EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
+// The fixture's steps: 0 wait, 1 output of power-unit entry 0, 2-3 a
+// longest wait and the condition on sensor entry 0, 4 a dose of pump-unit
+// entry 0, 5 a level of dimmable-light entry 0, 6 wait.
+TEST_F(SimulatedSequences, StepsAreValidByTheStatusCacheOfTheirUnits) {
+  TStatusCache& cache = Module->FStatusCache;
+  cache.MaxOutputs = 1;
+  TPowerUnitStatus powerUnit;
+  powerUnit.PolledStates = {0x80 | 2};
+  cache.PowerUnitStatus = {powerUnit};
+  cache.SensorStatus = {{kSensorValueNone, 0}};
+  cache.PumpUnitStatus = {{{0, 0x80}}};
+  TDimmerLightStatus light;
+  light.ChannelFlags = {1};
+  cache.DimmerLightStatus = {light};
+  const std::vector<bool> expected{true, true, true, false, true, true, true};
+  for (int row = 0; row < 7; ++row) {
+    EXPECT_EQ(Module->IsSequenceStepValid(row), expected[static_cast<std::size_t>(row)]) << row;
+  }
+  EXPECT_FALSE(Module->IsSequenceStepValid(-1));
+  EXPECT_FALSE(Module->IsSequenceStepValid(32));
+}
+
 // The data bytes of a command frame "pc> address L 00 command data... sum".
 unitsim::Bytes CommandData(const std::string& frame) {
   std::istringstream words(frame);
