@@ -68,12 +68,51 @@ TEST_F(ControllerUpdatedFrom700, RowsGrowWithoutWaitAndWindowsBecomeTimeConditio
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
+// Rows held in the older layout and written after the update are recut to
+// the controller's and sent.
+TEST_F(ControllerUpdatedFrom700, RowsWrittenAfterTheUpdateGoInTheNewLayout) {
+  Update();
+  EXPECT_TRUE(Module->RelazioniProgrammiComplessi->Download());
+  EXPECT_EQ(Module->RelazioniProgrammiComplessi->GetStructureData()->Count(), 7);
+  EXPECT_EQ(Row(1), (std::vector<std::uint8_t>{1, 1, 2, 0x20, 3, 0x3C, 0x80, 0, 0, 0}));
+  EXPECT_EQ(Row(3), (std::vector<std::uint8_t>{F, F, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 TEST_F(ControllerUpdatedFrom700, WithoutTheUpdateNothingIsConverted) {
   const std::vector<std::uint8_t> before = Controller->Items[kRelations].Memory;
   Module->AdaptComplexProgramsToFirmware({{0, 43200}, {100, 200}});
   EXPECT_EQ(Controller->Items[kRelations].Memory.size(), before.size());
   EXPECT_EQ(Module->RelazioniProgrammiComplessi->GetDataSize(), 7);
   EXPECT_EQ(Module->ControllerFirmwareAbove(0x700), 0);
+}
+
+// A controller that went back to firmware 7.00: rows the module holds in the
+// 10-byte layout are cut to 7 bytes and written, not counted as written.
+class ControllerBackTo700 : public TablesOverFakeBus {
+ protected:
+  void SetUp() override {
+    TablesOverFakeBus::SetUp();
+    SlaveIds(4);
+    TFakeItem& programSlots = Controller->Items[kComplexTimes] = TFakeItem::Vector(2, 2);
+    programSlots.Memory = {0x58, 0x02, 0xFF, 0xFF};
+    Records(kRelations, {{0, 0, 1, 4, 1, 5, 0, 30, 0, 0}, {F, F, 0, 0, 0, 0, 0, 0, 0, 0}});
+    Controller->Properties.VersionMajor = 7;
+    Controller->Properties.VersionMinor = 16;
+    ConnectAndRead();
+    ASSERT_TRUE(Module->Master->LoadAllDeviceData());
+    TFakeItem& relations = Controller->Items[kRelations];
+    relations.ElementSize = 7;
+    relations.Memory.assign(14, 0xEE);
+  }
+};
+
+TEST_F(ControllerBackTo700, RowsAreCutToTheOlderLayoutAndWritten) {
+  EXPECT_TRUE(Module->RelazioniProgrammiComplessi->Download());
+  EXPECT_EQ(Module->RelazioniProgrammiComplessi->GetStructureData()->Count(), 5);
+  EXPECT_EQ(Controller->Items[kRelations].Memory,
+            (std::vector<std::uint8_t>{0, 0, 1, 4, 1, 5, 0, F, F, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 }  // namespace
