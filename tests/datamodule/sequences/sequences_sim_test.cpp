@@ -206,6 +206,12 @@ TEST_F(SmsModuleMessages, ARefusedRecordSendsNothing) {
   EXPECT_EQ(Module->SendSms(QString(158, u'a'), QString(19, u'1')), 0);
 }
 
+TEST_F(SmsModuleMessages, ARejectedCommandIsAFailedSend) {
+  ASSERT_TRUE(System.Simulator().queueFault(kSmsModule, {unitsim::FaultKind::kReplyCode, 147, 1}));
+  EXPECT_EQ(Module->SendSms(QStringLiteral("ok"), QStringLiteral("1")), 4);
+  EXPECT_FALSE(Module->FSmsSent);
+}
+
 TEST_F(SmsModuleMessages, AnOfflineModuleIsNotAsked) {
   Module->FSmsModuleOffline = true;
   const std::size_t from = LogSize();
