@@ -64,6 +64,20 @@ TEST_F(LittleEndianProgrammes, TheFixturesTimeConditionReadsAsItsTimes) {
   EXPECT_EQ(Module->GetComplexRelationField(16, 0), -1);
 }
 
+// The field writes share the item the sensor pages bind: the current sensor
+// is selected again after every set, also one that wrote nothing.
+TEST_F(LittleEndianProgrammes, TheCurrentSensorIsSelectedAgainAfterASet) {
+  Module->SelectSensor(1);
+  ASSERT_EQ(Module->FSensorKind, 1);
+  Module->FSensorKind = 255;
+  Module->SetComplexRelationField(0, 3, 700);
+  EXPECT_EQ(Module->FSensorKind, 1);
+  Module->FSensorKind = 255;
+  Module->SetComplexRelationField(0, 12, 700);
+  EXPECT_EQ(Module->FSensorKind, 1);
+  EXPECT_EQ(Module->GetComplexRelationField(0, 3), 700);
+}
+
 TEST_F(LittleEndianProgrammes, ControllerAbove700) {
   EXPECT_EQ(Module->ControllerFirmwareAbove(0x700), 7 * 256 + 1);
   EXPECT_EQ(Module->ControllerFirmwareAbove(0x710), 0);
