@@ -30,18 +30,13 @@ void THydroDataModule::RelazioniProgrammiComplessiCustomUploadData(TMsBaseData&,
   AdaptComplexRelationLayout();
 }
 
-// Rows held in the other layout are recut to the controller's, a new
-// TempoAttesa starting at 0; the write then sends them as the controller
-// lays them out.
+// Rows held in the other layout are recut to the controller's (rows that
+// grow gain TempoAttesa and Ripetizione 0), and the write that follows sends
+// them as the controller lays them out, in one transfer.
 void THydroDataModule::RelazioniProgrammiComplessiCustomDownloadData(TMsBaseData& sender,
                                                                      TLoadOperation&) {
-  const int size = sender.GetDataSize();
   sender.RealignMemory(true);
   AdaptComplexRelationLayout();
-  if (sender.GetDataSize() == size) return;
-  programs::TProgramItemTable relations(sender);
-  if (relations.Fields() <= programs::rfWait) return;
-  for (int row = 0; row < relations.Rows(); ++row) relations.Set(row, programs::rfWait, 0);
 }
 
 int THydroDataModule::ControllerFirmwareAbove(int version) {
