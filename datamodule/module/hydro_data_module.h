@@ -16,9 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -348,9 +346,6 @@ class THydroDataModule {
                                               TLoadOperation& operation);
   void RelazioniProgrammiComplessiLoadChangedDataProperties(TMsBaseData& sender, QDomElement& data,
                                                             TLoadOperation& operation);
-  // The controller's date (whole days since 1899-12-30) that converted time
-  // conditions start from: the PC's date until the controller clock gives it.
-  std::function<TDateTime()> ControllerDate = [] { return std::floor(DateTimeSerialNow()); };
 
   // ---- Sequences and the test message --------------------------------------
   // Row numbers stay within the table; -1, -2 and 254 are results, never rows.

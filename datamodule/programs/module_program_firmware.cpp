@@ -1,8 +1,6 @@
 // The complex programmes across controller firmware: the two layouts of the
 // condition rows, and the validity windows of firmware up to 7.00 turned into
 // time conditions.
-#include <cmath>
-
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "program_items.h"
@@ -59,7 +57,7 @@ void THydroDataModule::AdaptComplexProgramsToFirmware(
     for (int row = 0; row < relations.Rows(); ++row) relations.Set(row, programs::rfWait, 0);
   }
   const std::vector<int> programSlots = programs::ItemElements(*TempoProgrammiComplessi);
-  const int date = static_cast<int>(std::floor(ControllerDate()));
+  const int date = static_cast<int>(GetControllerDate());
   if (!programs::ConvertValidityWindows(relations, programSlots, windows, date)) {
     FUi.ShowMessage(Translator->GetString(kNoFreeConditionRowText),
                     Translator->GetString(kConversionCaptionText), TMessageIcon::Error);

@@ -28,7 +28,9 @@ class ControllerUpdatedFrom700 : public TablesOverFakeBus {
     Controller->Properties.VersionMinor = 0;
     ConnectAndRead();
     ASSERT_TRUE(Module->Master->LoadAllDeviceData());
-    Module->ControllerDate = [] { return 46100.0; };
+    // The controller's clock shows day 46100, a quarter past.
+    Module->FControllerClockBase = 46100.25;
+    Module->FPcClockBase = Module->FPcClock->Now();
   }
 
   // The update: the controller reports 10-byte rows, its memory holding the

@@ -81,7 +81,9 @@ class SimulatedProgrammes : public SimulatedControllerTest {
   void SetUp() override {
     SimulatedControllerTest::SetUp();
     if (HasFatalFailure()) return;
-    Module->ControllerDate = [] { return 46100.0; };
+    // The controller's clock shows day 46100, a quarter past.
+    Module->FControllerClockBase = 46100.25;
+    Module->FPcClockBase = Module->FPcClock->Now();
   }
 
   unitsim::Bytes Item(std::uint16_t code) {
