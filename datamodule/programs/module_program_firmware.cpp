@@ -37,14 +37,6 @@ void THydroDataModule::RelazioniProgrammiComplessiCustomDownloadData(TMsBaseData
   AdaptComplexRelationLayout();
 }
 
-int THydroDataModule::ControllerFirmwareAbove(int version) {
-  const krymsbus::TDeviceProperties* controller =
-      Master->GetDeviceCount() > 0 ? Master->GetDeviceInstance(0) : nullptr;
-  if (controller == nullptr) return 0;
-  const int own = (controller->VersionMajor << 8) | controller->VersionMinor;
-  return own > version ? controller->VersionMajor * 256 + 1 : 0;
-}
-
 void THydroDataModule::AdaptComplexProgramsToFirmware(
     const std::vector<programs::TValidityWindow>& windows) {
   TMsBaseData& item = *RelazioniProgrammiComplessi;
