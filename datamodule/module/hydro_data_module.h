@@ -51,6 +51,7 @@
 #include "translator/translator.h"
 #include "ui_service.h"
 #include "update_progress_window.h"
+#include "validity_windows.h"
 
 class QIODevice;
 
@@ -346,6 +347,76 @@ class THydroDataModule {
   // written back: DeltaMax reset first, then the normal write.
   void ProgrammiUsciteCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
 
+  // ---- Complex programmes: row tables, condition fields, older firmware ---
+  // kind and model select the rows of DimmerXYTastiFunzione (row kind in
+  // bits 6-7 of the first field, unit model in the second); -1 for the other
+  // tables. Each change goes to the controller at once unless the caller
+  // opened a delayed write.
+  // The programme's own rows and the free ones.
+  int CountComplexProgramRows(TMsBaseData& table, int program, int kind, int model);
+  // single: programOrRow is a row; else every row of the programme.
+  void DeleteComplexProgramRows(TMsBaseData& table, int programOrRow, bool single, int kind,
+                                int model);
+  // The first of count new rows; -1, with nothing changed, without room.
+  int InsertComplexProgramRows(TMsBaseData& table, int program, int count, bool keep, int kind,
+                               int model);
+  // Field 0..9 of a condition row (6-8: bytes 2-7 as three 16-bit values);
+  // -1 for another number or a row outside the table.
+  double GetComplexRelationField(int row, int which);
+  // Writes the fields the number names, then selects the current sensor again.
+  void SetComplexRelationField(int row, int which, double value);
+  // The condition record in step with the element size (10 or 7 bytes).
+  void AdaptComplexRelationLayout();
+  void RelazioniProgrammiComplessiCustomUploadData(TMsBaseData& sender, TLoadOperation& operation);
+  void RelazioniProgrammiComplessiCustomDownloadData(TMsBaseData& sender,
+                                                     TLoadOperation& operation);
+  // Realigns the conditions to the controller's row size and turns each
+  // programme's validity window into a time condition; a programme without
+  // room ends it with a message.
+  void AdaptComplexProgramsToFirmware(const std::vector<programs::TValidityWindow>& windows);
+  void TempoValiditaXYCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
+  // Configuration files of older firmware: tables the file lacks are cleared
+  // on the controller; items laid out otherwise are loaded cell by cell.
+  void TempoProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void RelazioniProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void UsciteProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void PompeProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void UsciteManualeLoadChangedDataProperties(TMsBaseData& sender, QDomElement& data,
+                                              TLoadOperation& operation);
+  void RelazioniProgrammiComplessiLoadChangedDataProperties(TMsBaseData& sender, QDomElement& data,
+                                                            TLoadOperation& operation);
+
+  // ---- Sequences and the test message --------------------------------------
+  // Row numbers stay within the table; -1, -2 and 254 are results, never rows.
+  void CompactSequenceRows();
+  int FindFreeSequenceRow();
+  int FindSequenceInsertRow(int sequence);
+  int FindSequenceFirstRow(int sequence);
+  int GetSequenceRowCount();
+  int GetSequenceStepExtraRows(int row);
+  int GetSequenceStepRow(int step);
+  int CountSequenceExtraRows();
+  void SelectSequence(int sequence);
+  void SelectSequenceStep(int step);
+  // count rows of kinds, devices, elements (each a byte) and values.
+  int InsertSequenceStep(int sequence, int count, const int modes[], const int devices[],
+                         const int elements[], const double values[]);
+  int MakeRoomForSequenceRows(int count);
+  // In one delayed write of the table.
+  bool DeleteSequenceStep(int rows, bool keepName);
+  void SwapSequenceRows(int a, int b);
+  void MoveSequenceStep(int step);
+  bool IsSequenceStepValid(int row);
+  // 0 sent, 2 no SMS module, 3 module not answering, 4 command failed, 5 the
+  // number or text refused by the message record (nothing sent).
+  int SendSms(const QString& text, const QString& number);
+  // The selected sequence (255 none), its first row, step and step row (-1
+  // none); a message sent and not yet followed up by the poll.
+  std::uint8_t FSequence = 255;
+  int FSequenceFirstRow = -1;
+  int FSequenceStep = -1;
+  int FSequenceStepRow = -1;
+  bool FSmsSent = false;
   // ---- Dimmer caches: dimmable-pump programmes, light curves, manual levels
   // Creation and release of the two caches, for BuildStatusCache and
   // FreeStatusCache: the programme cache when a dimmable-pump unit is on the
