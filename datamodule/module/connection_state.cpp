@@ -39,7 +39,7 @@ void THydroDataModule::Disconnect() {
   FDimmerPump = 0;
   FDimmerPumpUnitIndex = -1;
   // The status cache lives only while connected.
-  FStatusCache = {};
+  FreeStatusCache();
   KryDataList->ErrorsEnabled = false;
 }
 
