@@ -41,12 +41,12 @@ struct TAlarmSensor {
 
 struct TAlarmInputs {
   const TStatusCache& Cache;
-  std::span<const TAlarmSensor> Sensors;
+  std::span<const TAlarmSensor> Sensors = {};
   // The sensor of every ProgrammiUscite entry (SensoreControllo bits 0-6).
-  std::span<const int> ProgramSensors;
+  std::span<const int> ProgramSensors = {};
   // Present only with complex programmes: TempoProgrammiComplessi.
   bool HasComplexPrograms = false;
-  std::span<const int> ComplexProgramTimes;
+  std::span<const int> ComplexProgramTimes = {};
   bool FirmwareAbove700 = false;
   bool AgendaSet = false;
   bool EthernetModuleOffline = false;
