@@ -1,5 +1,7 @@
 #include "complex_run_state.h"
 
+#include <algorithm>
+
 #include "time_code.h"
 
 namespace reefdesk::cache {
@@ -39,6 +41,25 @@ TComplexProgramState ComplexStateFromCounter(int counter, std::int64_t connectTi
 
 TComplexCounter ComplexCounterFromSeconds(int seconds, std::int64_t connectTick) {
   return {connectTick - static_cast<std::int64_t>(seconds) * 1000, seconds};
+}
+
+int ActivationCounter(const TComplexProgramState& state, std::int64_t now) {
+  switch (state.State) {
+    case crsActive:
+      return MsToTimeCode(now - state.ActivatedTick.value_or(now));
+    case crsLatched:
+      return kLatchedCounter;
+    case crsLocked:
+      return kLockedCounter;
+    default:
+      return 0;
+  }
+}
+
+int DosingCounter(const TComplexCounter& counter, std::int64_t now) {
+  constexpr std::int64_t kLargest = 65535;
+  if (!counter.LastTick) return kLargest;
+  return static_cast<int>(std::clamp<std::int64_t>((now - *counter.LastTick) / 1000, 0, kLargest));
 }
 
 void LockComplexProgram(std::vector<TComplexProgramState>& states, int program) {

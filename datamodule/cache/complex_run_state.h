@@ -15,6 +15,7 @@ namespace reefdesk::cache {
 // the user, any other value from kFirstLatchCounter latched.
 inline constexpr int kFirstLatchCounter = 0xFFF1;
 inline constexpr int kLockedCounter = 0xFFFE;
+inline constexpr int kLatchedCounter = 0xFFFF;
 
 // The state of a programme whose activation counter read `counter` at the
 // connect tick; an active one was activated the counter's length before it.
@@ -23,6 +24,12 @@ TComplexProgramState ComplexStateFromCounter(int counter, std::int64_t connectTi
 // The dosing row whose counter read `seconds` since its last dose at the
 // connect tick.
 TComplexCounter ComplexCounterFromSeconds(int seconds, std::int64_t connectTick);
+
+// The counters that hand the states back to the controller at disconnect:
+// a programme's activation counter, and a dosing row's seconds since its
+// last dose (none yet, or more than 65535: 65535).
+int ActivationCounter(const TComplexProgramState& state, std::int64_t now);
+int DosingCounter(const TComplexCounter& counter, std::int64_t now);
 
 // The lock operations; a programme outside the list changes nothing.
 void LockComplexProgram(std::vector<TComplexProgramState>& states, int program);

@@ -12,9 +12,7 @@ constexpr int kFullPollInterval = 250;    // ms
 }  // namespace
 
 void THydroDataModule::Disconnect() {
-  // The hand-back of sensor readings and programme counters to the
-  // controller comes first, and the release of the status caches with the
-  // languages below; both join this sequence with the poll.
+  SaveComplexCounters();
   KryMsConnection->DisconnectFromBus();
   for (TMsDevice* device :
        {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet})

@@ -176,6 +176,12 @@ class THydroDataModule {
   bool IsComplexProgramLocked(int program);
   void LockComplexProgram(int program);
   void UnlockComplexProgram(int program);
+  // At disconnect, while connected: the sensors' last readings and the
+  // complex programmes' counters back to the controller, and the SMS
+  // module's status polling off.
+  void SaveComplexCounters();
+  // Command 136 [parameter][value] to the SMS module; false without one.
+  bool SetSmsModuleParameter(std::uint8_t value, std::uint8_t parameter);
 
   // ---- Status and alarm texts ---------------------------------------------
   // The system's state as status-bar flags; 0 when not connected.

@@ -122,5 +122,16 @@ TEST(ComplexRunState, LockAndUnlockClearTheTicks) {
   EXPECT_EQ(states.size(), 2u);
 }
 
+TEST(ComplexCounters, HandedBackAsTheControllerKeepsThem) {
+  EXPECT_EQ(ActivationCounter({{}, 1'000, crsActive, 0}, 3'601'000), 0x403C);
+  EXPECT_EQ(ActivationCounter({{}, {}, crsLatched, 0}, 0), 0xFFFF);
+  EXPECT_EQ(ActivationCounter({{}, {}, crsLocked, 0}, 0), 0xFFFE);
+  EXPECT_EQ(ActivationCounter({}, 0), 0);
+  EXPECT_EQ(DosingCounter({-4'000, 0}, 56'999), 60);
+  EXPECT_EQ(DosingCounter({0, 0}, 100'000'000), 65535);
+  EXPECT_EQ(DosingCounter({}, 0), 65535) << "no dose yet";
+  EXPECT_EQ(DosingCounter({5'000, 0}, 0), 0) << "a clock behind counts nothing";
+}
+
 }  // namespace
 }  // namespace reefdesk::cache

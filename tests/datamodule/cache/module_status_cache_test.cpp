@@ -90,3 +90,40 @@ TEST_F(ModuleStatusCache, OutputProgrammeLocksFollowThePollTick) {
 
 }  // namespace
 }  // namespace reefdesk::test
+
+namespace reefdesk::test {
+namespace {
+
+constexpr unsigned kHandedBackReadings = 53;  // ValoriSensoriLetti
+constexpr unsigned kSensorReadings = 0;       // ValoreSensore of a sensor unit
+constexpr unsigned kSensorProbeKinds = 1;     // TipoSonde
+constexpr int kSensorModel = 258;
+constexpr int kSensorRecord = 3;  // TipoSensore, Indirizzo, Sonda
+
+class CounterHandOver : public TablesOverFakeBus {
+ public:
+  int SensorAddress(int entry) {
+    return Controller->Items[kSensors].Memory[static_cast<std::size_t>(entry * kSensorRecord + 1)];
+  }
+};
+
+// A probe beyond the readings its unit reported loses its definition; a
+// sensor whose unit's readings were never read keeps it.
+TEST_F(CounterHandOver, OnlyAKnownReadingCountDeletesASensor) {
+  SlaveIds(12);
+  Records(kSensors, {{0, 2, 0}, {0, 2, 3}, {0, 4, 0}});
+  Controller->Items[kHandedBackReadings] = TFakeItem::Vector(3, 1);
+  Unit(2, kSensorModel).Items[kSensorReadings] = TFakeItem::Vector(1, 1);
+  TFakeUnit& unread = Unit(4, kSensorModel);
+  unread.Items.erase(kSensorReadings);
+  unread.Items[kSensorProbeKinds] = TFakeItem::Single(1);
+  ConnectAndRead();
+
+  Module->SaveComplexCounters();
+  EXPECT_EQ(SensorAddress(0), 2);
+  EXPECT_EQ(SensorAddress(1), 255) << "probe 3 of a unit with one reading";
+  EXPECT_EQ(SensorAddress(2), 4) << "readings never read";
+}
+
+}  // namespace
+}  // namespace reefdesk::test
