@@ -14,12 +14,6 @@ constexpr int kFirstReading = 1;
 constexpr int kLastReading = 4;
 constexpr int kAlarmTypeMask = 3;
 constexpr int kAlarmTypeStop = 2;
-constexpr int kUnitFaultState = 127;
-constexpr int kUnitState126 = 126;
-constexpr int kNotRead = -1;
-constexpr int kPumpFlag = 0x80;
-constexpr int kPumpStateMask = 0x0F;
-constexpr int kPumpFault = 0x0B;
 constexpr int kComplexAlarmValue2 = 2;
 
 template <typename T>
@@ -61,8 +55,8 @@ int PowerUnitFlags(const TStatusCache& cache) {
         cache.PowerUnitStatus[static_cast<std::size_t>(i)].PolledStates;
     if (states.empty()) continue;
     const int first = encodings::OutputStateCode(states[0]);
-    if (first == kUnitFaultState) flags |= afUnitFault;
-    if (first == kUnitState126) flags |= afPowerUnitState126;
+    if (first == kPowerUnitFault) flags |= afUnitFault;
+    if (first == kPowerUnitState126) flags |= afPowerUnitState126;
     const int outputs = std::min(cache.MaxOutputs, Size(states));
     for (int j = 0; j < outputs; ++j) {
       if (encodings::OutputStateCode(states[static_cast<std::size_t>(j)]) ==
@@ -114,16 +108,17 @@ int PumpFlags(const TStatusCache& cache) {
   int flags = 0;
   for (const TPumpUnitStatus& unit : cache.PumpUnitStatus) {
     for (const int state : unit.States) {
-      if (state == kNotRead) {
+      if (state == kEntryNotRead) {
         flags |= afNoAnswer;
-      } else if ((state & kPumpFlag) != 0) {
+      } else if ((state & kPumpFlagBit) != 0) {
         flags |= afPumpFlag;
       }
     }
   }
   for (const TPumpUnitStatus& unit : cache.PumpUnitStatus) {
     for (const int state : unit.States) {
-      if (state != kNotRead && (state & kPumpStateMask) == kPumpFault) return flags | afUnitFault;
+      if (state != kEntryNotRead && (state & kPumpCodeMask) == kPumpFault)
+        return flags | afUnitFault;
     }
   }
   return flags;

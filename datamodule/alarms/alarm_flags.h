@@ -27,6 +27,16 @@ enum TAlarmFlag : int {
   afDimmerPumpManual = 0x8000,    // a dimmable pump is in manual mode
 };
 
+// State codes the flags and hints read: a power unit reports a unit-wide
+// state in its first output's code; a dosing pump's state has a flag in bit 7
+// and a code in bits 0-3; a unit's list holds -1 for an entry not read.
+inline constexpr int kPowerUnitFault = 127;
+inline constexpr int kPowerUnitState126 = 126;
+inline constexpr int kEntryNotRead = -1;
+inline constexpr int kPumpFlagBit = 0x80;
+inline constexpr int kPumpCodeMask = 0x0F;
+inline constexpr int kPumpFault = 0x0B;
+
 // The alarm type a sensor in alarm reports. A switching input's TipoAllarme
 // holds a pair of bits for each of its readings 1 to 4; a reading outside
 // them has no alarm type.

@@ -27,12 +27,6 @@ enum TText : int {
   txDimmerPumpManual = 1078,
 };
 
-constexpr int kUnitFaultState = 127;
-constexpr int kUnitState126 = 126;
-constexpr int kNotRead = -1;
-constexpr int kPumpFlag = 0x80;
-constexpr int kPumpStateMask = 0x0F;
-constexpr int kPumpFault = 0x0B;
 constexpr int kFreeComplexProgram = 0xFFFF;
 
 const QString kLineStart = QStringLiteral("\n  ");
@@ -85,7 +79,7 @@ class TAlarmTextBuilder {
       case afManualOutput:
         return ManualOutputs();
       case afPowerUnitState126:
-        return PowerUnitsWithCode(txPowerUnitState126, kUnitState126);
+        return PowerUnitsWithCode(txPowerUnitState126, kPowerUnitState126);
       case afProgramLocked:
         return LockedPrograms();
       case afPumpFlag:
@@ -123,15 +117,15 @@ class TAlarmTextBuilder {
         text += kLineStart + FNames.Sensor(i);
     }
     for (int i = 0; i < Size(FCache.PumpUnitStatus); ++i) {
-      if (First(At(FCache.PumpUnitStatus, i).States) == kNotRead)
+      if (First(At(FCache.PumpUnitStatus, i).States) == kEntryNotRead)
         text += kLineStart + FNames.PumpUnit(i);
     }
     for (int i = 0; i < Size(FCache.DimmerLightStatus); ++i) {
-      if (First(At(FCache.DimmerLightStatus, i).ChannelFlags) == kNotRead)
+      if (First(At(FCache.DimmerLightStatus, i).ChannelFlags) == kEntryNotRead)
         text += kLineStart + FNames.DimmerLight(i);
     }
     for (int i = 0; i < Size(FCache.DimmerPumpStatus); ++i) {
-      if (First(At(FCache.DimmerPumpStatus, i).States) == kNotRead)
+      if (First(At(FCache.DimmerPumpStatus, i).States) == kEntryNotRead)
         text += kLineStart + FNames.DimmerPump(i);
     }
     if (FInputs.EthernetModuleOffline) text += kLineStart + FWording.Text(txEthernetModule);
@@ -156,12 +150,12 @@ class TAlarmTextBuilder {
   // The power units that report a fault, then the pumps that do, with a
   // blank line between; a part without lines is left out.
   QString UnitFaults() {
-    const QString units = PowerUnitLines(kUnitFaultState);
+    const QString units = PowerUnitLines(kPowerUnitFault);
     QString pumps;
     for (int i = 0; i < Size(FCache.PumpUnitStatus); ++i) {
       const std::vector<int>& states = At(FCache.PumpUnitStatus, i).States;
       for (int k = 0; k < Size(states); ++k) {
-        if ((At(states, k) & kPumpStateMask) == kPumpFault) pumps += kLineStart + FNames.Pump(i, k);
+        if ((At(states, k) & kPumpCodeMask) == kPumpFault) pumps += kLineStart + FNames.Pump(i, k);
       }
     }
     const QString partA = units.isEmpty() ? QString() : FWording.Text(txPowerUnitFault) + units;
@@ -210,7 +204,7 @@ class TAlarmTextBuilder {
       const std::vector<int>& states = At(FCache.PumpUnitStatus, i).States;
       for (int k = 0; k < Size(states); ++k) {
         // A pump not read (-1) has the bit set too.
-        if ((At(states, k) & kPumpFlag) != 0) text += kLineStart + FNames.Pump(i, k);
+        if ((At(states, k) & kPumpFlagBit) != 0) text += kLineStart + FNames.Pump(i, k);
       }
     }
     return text;
