@@ -1,10 +1,9 @@
 // The data module's status cache: making and releasing it, and the poll's
 // evaluations of the sensor and blackout programmes over it.
-#include <cmath>
+#include <algorithm>
 
 #include "blackout_states.h"
 #include "data_dictionary.h"
-#include "date_time_serial.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "raw_reads.h"
@@ -40,6 +39,12 @@ constexpr int kProgramSensorMask = 0x7F;
 
 int Field(TMsBaseData& item, int element, int field) {
   return static_cast<int>(item.GetVectorField(element, field));
+}
+
+// The minute of the day a time of day (a fraction of a day) falls in.
+int MinuteOfDay(TDateTime timeOfDay) {
+  return std::clamp(static_cast<int>(timeOfDay * cache::kMinutesPerDay), 0,
+                    cache::kMinutesPerDay - 1);
 }
 
 }  // namespace
@@ -130,7 +135,7 @@ bool THydroDataModule::InterpolateReferenceCurve(int& reference) {
     points.push_back(static_cast<int>(CurveRiferimenti->GetMatrixElement(reference, point)));
   }
   const std::optional<int> value =
-      cache::InterpolateReferenceCurve(points, ControllerMinuteOfDay());
+      cache::InterpolateReferenceCurve(points, MinuteOfDay(GetControllerTime()));
   if (!value) return false;
   reference = *value;
   return true;
@@ -201,14 +206,6 @@ bool THydroDataModule::ControllerFirmwareAbove700() {
                                    : nullptr;
   return controller != nullptr &&
          (controller->VersionMajor << 8 | controller->VersionMinor) > kLastOldFirmware;
-}
-
-// The controller clock follows the PC clock from the pair of bases the last
-// resync or setting left.
-int THydroDataModule::ControllerMinuteOfDay() {
-  const TDateTime controllerNow = FControllerClockBase + (DateTimeSerialNow() - FPcClockBase);
-  const double dayFraction = controllerNow - std::floor(controllerNow);
-  return static_cast<int>(dayFraction * cache::kMinutesPerDay);
 }
 
 std::vector<int> THydroDataModule::OutputProgramSensors() {

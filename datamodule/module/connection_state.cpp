@@ -12,7 +12,9 @@ constexpr int kFullPollInterval = 250;    // ms
 }  // namespace
 
 void THydroDataModule::Disconnect() {
-  SaveComplexCounters();
+  // The hand-back of sensor readings and programme counters to the
+  // controller (SaveComplexCounters) comes first; it joins this sequence
+  // with the poll.
   KryMsConnection->DisconnectFromBus();
   for (TMsDevice* device :
        {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet})

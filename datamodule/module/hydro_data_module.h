@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "alarm_flags.h"
+#include "clock_pair.h"
 #include "connection/kry_ms_connection.h"
 #include "data_dictionary.h"
 #include "datamodel/data_item.h"
@@ -40,6 +41,7 @@
 #include "mail_texts_node.h"
 #include "main_window_sink.h"
 #include "network_probe.h"
+#include "pc_clock.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
 #include "sensor_kinds.h"
@@ -176,7 +178,7 @@ class THydroDataModule {
   bool IsComplexProgramLocked(int program);
   void LockComplexProgram(int program);
   void UnlockComplexProgram(int program);
-  // At disconnect, while connected: the sensors' last readings and the
+  // For the disconnect, while connected: the sensors' last readings and the
   // complex programmes' counters back to the controller, and the SMS
   // module's status polling off.
   void SaveComplexCounters();
@@ -189,6 +191,40 @@ class THydroDataModule {
   // The hint of a status-bar flag: a heading and the units concerned; empty
   // when not connected and for kinds without a text.
   QString BuildAlarmText(int kind);
+  // ---- Controller clock ---------------------------------------------------
+  // Takes the controller clock anew from the unit that keeps it (the power
+  // unit DispositivoTimer names, else the controller); a unit that lost its
+  // clock is given the PC-derived one. False when not connected, when no
+  // unit can be selected or when the read fails.
+  bool ResyncControllerClock();
+  // The controller's date (whole days) and time of day (the fraction) now,
+  // following the PC clock from the last resync or setting.
+  TDateTime GetControllerDate();
+  TDateTime GetControllerTime();
+  // Sets the controller's date, keeping the time of day it shows now, sends
+  // it to every unit and brings the time-zone table up to date.
+  void SetControllerDate(TDateTime date);
+  // Sets the controller's time of day, keeping the date it shows now, and
+  // sends it to every unit.
+  void SetControllerTime(TDateTime time);
+  // Sends the controller clock now to every unit with one broadcast; forced
+  // makes every unit take it.
+  void SendDateTimeBroadcast(bool forced);
+  // Fills the Ethernet module's UtcTimeOffsetTable from the PC's time zone,
+  // from the controller's date on; nothing when there is no module or table,
+  // no change of offset ahead, or the table starts with the same change.
+  void WriteTimeZoneTable();
+  // The date-time of a controller time stamp (seconds of the day, day number).
+  TDateTime DeviceTimeToDateTime(int seconds, int day);
+  // Midnight of the day a yearly rule names (weekday 0 Sunday to 6 Saturday;
+  // occurrence 5 the last); 0 when it names none.
+  TDateTime GetTimeZoneTransitionDate(std::uint16_t year, std::uint16_t month,
+                                      std::uint16_t occurrence, std::uint16_t weekday);
+  // The PC clock and time zone the controller clock follows; the machine's
+  // own unless a test gives another.
+  void SetPcClock(std::unique_ptr<TPcClock> pcClock) { FPcClock = std::move(pcClock); }
+  // The wait after a lost clock; a real one unless a test gives another.
+  void SetSleeper(std::unique_ptr<TSleeper> sleeper) { FSleeper = std::move(sleeper); }
 
   // ---- Unit presence, selection and naming --------------------------------
   // Presence: the kind's device has read units, its controller table is
@@ -372,6 +408,8 @@ class THydroDataModule {
   QString FUpdateLibraryPath;
 
   // Clock.
+  std::unique_ptr<TPcClock> FPcClock = std::make_unique<TSystemPcClock>();
+  std::unique_ptr<TSleeper> FSleeper = std::make_unique<TSystemSleeper>();
   TDateTime FControllerClockBase = 0;
   TDateTime FPcClockBase = 0;
   std::int64_t FResyncPeriod = 20000;  // ms
@@ -452,13 +490,20 @@ class THydroDataModule {
  private:
   // The status cache's view of the controller's tables.
   bool ControllerFirmwareAbove700();
-  int ControllerMinuteOfDay();
   // The sensor of every ProgrammiUscite entry (SensoreControllo bits 0-6).
   std::vector<int> OutputProgramSensors();
   struct TAlarmSources;
   TAlarmSources AlarmSources();
   alarms::TAlarmInputs AlarmInputs(const TAlarmSources& sources);
 
+  // The two clock bases as one pair, and back.
+  TClockPair ClockPair() const { return {FControllerClockBase, FPcClockBase}; }
+  void SetClockPair(const TClockPair& pair);
+  // Makes the unit that keeps the system's clock the current unit.
+  bool SelectTimerUnit();
+  // After the settling wait: outputs back to manual after a recent blackout,
+  // and the PC-derived clock to every unit.
+  void RepairLostClock();
   // Makes the SMS module's selected instance the bus library's current unit;
   // false when it has none.
   bool SelectSmsModule();
