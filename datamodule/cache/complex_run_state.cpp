@@ -77,7 +77,7 @@ bool IsComplexProgramLocked(std::vector<TComplexProgramState>& states, int progr
   if (state->State == crsLatched || state->State == crsLocked) return true;
   if (state->State != crsActive || !state->ActivatedTick) return false;
   const std::int64_t limit = TimeCodeToMs(limitCode);
-  if (limit == 0 || *state->ActivatedTick + limit >= now) return false;
+  if (limit == 0 || now - *state->ActivatedTick <= limit) return false;
   state->State = crsLatched;
   statusChanged = true;
   return true;

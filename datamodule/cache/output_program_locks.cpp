@@ -37,7 +37,7 @@ bool TOutputProgramLocks::IsLocked(int program, std::uint16_t limitCode, std::in
     lock->State = 0;
     return true;
   }
-  if (lock->State == 0 || !lock->ActionTick || *lock->ActionTick + limit >= now) return false;
+  if (lock->State == 0 || !lock->ActionTick || now - *lock->ActionTick <= limit) return false;
   lock->Locked = 1;
   lock->State = 0;
   statusChanged = true;

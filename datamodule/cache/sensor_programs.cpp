@@ -85,7 +85,7 @@ class TSensorProgramRun {
                     const TProgramSensor& kind) const {
     if (lock.ActionTick) return true;
     if (FInputs.FirmwareAbove700 && kind.Digital &&
-        lock.StartTick + std::int64_t{row.DeltaMax} * 1000 > FInputs.Now) {
+        FInputs.Now - lock.StartTick < std::int64_t{row.DeltaMax} * 1000) {
       return false;
     }
     lock.ActionTick = FInputs.Now;
