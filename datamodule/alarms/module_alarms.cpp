@@ -4,6 +4,7 @@
 #include "data_dictionary.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
+#include "manual_levels.h"
 #include "raw_reads.h"
 #include "sensor_kinds.h"
 
@@ -19,6 +20,8 @@ constexpr int kSensorKind = fieldIndex(ItemId::DefinizioneSensori, "TipoSensore"
 constexpr int kSensorAddress = fieldIndex(ItemId::DefinizioneSensori, "Indirizzo");
 constexpr int kSensorProbe = fieldIndex(ItemId::DefinizioneSensori, "Sonda");
 constexpr int kAlarmType = fieldIndex(ItemId::AllarmeSensore, "TipoAllarme");
+constexpr int kLightChannels = fieldIndex(ItemId::NumeroUsciteDimmerLuce, "LuciCount");
+constexpr int kLastOldFirmware = 0x700;
 constexpr int kUnitAddress = 1;  // DefinizionePompe, DefinizioneDimmerLuce, DefinizioneDimmerPompe
 const QString kNameSeparator = QStringLiteral(" - ");
 
@@ -136,12 +139,56 @@ int THydroDataModule::GetAlarmFlags() {
     }
   }
   const TAlarmSources sources = AlarmSources();
-  // GAP: the manual modes of the dimmable lights and pumps are read here once
-  // their manual levels are in the tree.
   alarms::TAlarmInputs inputs = AlarmInputs(sources);
   inputs.AgendaSet = agendaSet;
-  inputs.FirmwareAbove700 = ControllerFirmwareAbove700();
+  inputs.FirmwareAbove700 = ControllerFirmwareAbove(kLastOldFirmware) != 0;
+  // The selections these leave are restored by the poll that asks.
+  inputs.DimmerLightManual = AnyDimmerLightManual();
+  inputs.DimmerPumpManual = AnyDimmerPumpManual();
   return alarms::AlarmFlags(inputs);
+}
+
+bool THydroDataModule::AnyDimmerLightManual() {
+  const TDefinitionTable table = DimmerLightTable();
+  const std::vector<TDimmerLightStatus>& units = FStatusCache.DimmerLightStatus;
+  for (int j = 0; j < static_cast<int>(units.size()); ++j) {
+    const TDimmerLightStatus& unit = units[static_cast<std::size_t>(j)];
+    if (unit.ChannelFlags.size() + unit.MoonFlags.size() == 0 ||
+        !IsValidUnitAddress(*IdentificativiSlave, table.Address(j)) || !IsDimmerLightAvailable(j)) {
+      continue;
+    }
+    SelectDimmerLightUnit(j);
+    if (FDimmerLightIndex != j || !IsDefinedAndLoaded(*NumeroUsciteDimmerLuce)) continue;
+    const int channels = static_cast<int>(NumeroUsciteDimmerLuce->GetField(kLightChannels));
+    for (int c = 0; c < channels; ++c) {
+      std::uint8_t level = 0;
+      std::uint8_t mode = 0;
+      GetManualDimmerLightChannel(level, mode, c);
+      if (mode == dimmers::kManualMode) return true;
+    }
+  }
+  return false;
+}
+
+bool THydroDataModule::AnyDimmerPumpManual() {
+  const TDefinitionTable table = DimmerPumpTable();
+  const std::vector<TDimmerPumpStatus>& units = FStatusCache.DimmerPumpStatus;
+  for (int j = 0; j < static_cast<int>(units.size()); ++j) {
+    const int pumps = static_cast<int>(units[static_cast<std::size_t>(j)].States.size());
+    if (pumps == 0 || !IsValidUnitAddress(*IdentificativiSlave, table.Address(j)) ||
+        !IsDimmerPumpAvailable(j)) {
+      continue;
+    }
+    SelectDimmerPumpUnit(j);
+    if (FDimmerPumpUnitIndex != j) continue;
+    for (int p = 0; p < pumps; ++p) {
+      std::uint8_t level = 0;
+      std::uint8_t mode = 0;
+      GetManualDimmerPump(level, mode, p);
+      if (mode == dimmers::kManualMode) return true;
+    }
+  }
+  return false;
 }
 
 QString THydroDataModule::BuildAlarmText(int kind) {

@@ -109,8 +109,9 @@ void THydroDataModule::BuildStatusCache() {
     DimmerLuce->SetSelectedDevice(remembered);
   }
   FStatusCache = cache::BuildStatusCache(shape);
-  // GAP: the dimmable-light curves and the dimmable-pump programme cache are
-  // made here once their builders are in the tree.
+  CreateDimmerLightCurves();
+  // The programme cache reads which pumps the status cache enables.
+  CreateDimmerPumpProgramCache();
 
   FEthernetModuleOffline = false;
   FSmsModuleOffline = false;
@@ -120,8 +121,8 @@ void THydroDataModule::BuildStatusCache() {
 
 void THydroDataModule::FreeStatusCache() {
   FStatusCache = {};
-  // GAP: the dimmable-light curves and the dimmable-pump programme cache are
-  // released here once their builders are in the tree.
+  FreeDimmerPumpProgramCache();
+  FreeDimmerLightCurves();
 }
 
 bool THydroDataModule::InterpolateReferenceCurve(int& reference) {
@@ -175,7 +176,7 @@ void THydroDataModule::EvaluateSensorPrograms() {
       [this](int curve) -> std::optional<int> {
         return InterpolateReferenceCurve(curve) ? std::optional<int>(curve) : std::nullopt;
       },
-      ControllerFirmwareAbove700(),
+      ControllerFirmwareAbove(kLastOldFirmware) != 0,
       FPollTick};
   cache::EvaluateSensorPrograms(FStatusCache, inputs, FStatusChanged);
 }
@@ -197,15 +198,6 @@ void THydroDataModule::ComputeBlackoutStates() {
         static_cast<std::int64_t>(ContatoriBlackOut->GetVectorElement(kFailureCounter))};
   }
   cache::ComputeBlackoutStates(FStatusCache, programs, counters ? &*counters : nullptr);
-}
-
-// The controller's firmware as its device information reports it.
-bool THydroDataModule::ControllerFirmwareAbove700() {
-  const krymsbus::TDeviceProperties* controller =
-      Master->GetDeviceCount() > 0 ? Master->GetDeviceInstance(Master->GetSelectedDevice())
-                                   : nullptr;
-  return controller != nullptr &&
-         (controller->VersionMajor << 8 | controller->VersionMinor) > kLastOldFirmware;
 }
 
 std::vector<int> THydroDataModule::OutputProgramSensors() {

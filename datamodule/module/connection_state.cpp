@@ -38,7 +38,7 @@ void THydroDataModule::Disconnect() {
   FDimmerPumpUnitAddress = -1;
   FDimmerPump = 0;
   FDimmerPumpUnitIndex = -1;
-  // The status cache lives only while connected.
+  // The status cache lives only while connected, and the dimmer caches with it.
   FreeStatusCache();
   KryDataList->ErrorsEnabled = false;
 }

@@ -1,0 +1,62 @@
+// The status cache of the full simulated system over the real bus library:
+// made with the dimmer caches at connect, read by the status-bar flags, and
+// released with them at disconnect.
+#include <gtest/gtest.h>
+
+#include "simulated_module_fixture.h"
+
+namespace reefdesk::test {
+namespace {
+
+constexpr int kDimmerPumpManual = 0x8000;
+constexpr int kPumpEnabled = 1;
+
+class SimulatedStatusCache : public SimulatedModuleTest {
+ protected:
+  SimulatedStatusCache() : SimulatedModuleTest("full-system.json", TJoin::AsMaster) {}
+
+  void SetUp() override {
+    SimulatedModuleTest::SetUp();
+    if (HasFatalFailure()) return;
+    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code,
+                                          int busError, TAbortMode&) {
+      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
+    };
+    for (TMsDevice* device :
+         {M().Master, M().Ciabatta, M().Sensore, M().Pompa, M().DimmerLuce, M().DimmerPompe}) {
+      if (device->Connect()) device->InitData();
+    }
+    M().Master->SetSelectedDevice(0);
+  }
+
+  THydroDataModule& M() { return *Module; }
+  std::vector<std::string> Errors;
+};
+
+TEST_F(SimulatedStatusCache, MadeWithTheDimmerCachesAndReleasedWithThem) {
+  M().BuildStatusCache();
+  const TStatusCache& cache = M().FStatusCache;
+  EXPECT_FALSE(cache.PowerUnitStatus.empty());
+  EXPECT_FALSE(cache.SensorStatus.empty());
+  ASSERT_FALSE(cache.DimmerPumpStatus.empty());
+  EXPECT_GT(M().FDimmerPumpProgramCount, 0);
+  EXPECT_FALSE(M().FDimmerLightCurves.empty());
+
+  // A pump of the first dimmable-pump unit set by hand, the unit answering.
+  std::vector<int>& states = M().FStatusCache.DimmerPumpStatus[0].States;
+  ASSERT_GT(states.size(), 1u);
+  std::fill(states.begin(), states.end(), kPumpEnabled);
+  M().SelectDimmerPumpUnit(0);
+  M().SetManualDimmerPump(40, 1);
+  EXPECT_NE(M().GetAlarmFlags() & kDimmerPumpManual, 0);
+
+  M().Disconnect();
+  EXPECT_EQ(M().FDimmerPumpProgramCount, 0);
+  EXPECT_TRUE(M().FDimmerLightCurves.empty());
+  EXPECT_TRUE(M().FStatusCache.DimmerPumpStatus.empty());
+  EXPECT_EQ(M().GetAlarmFlags(), 0);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+}  // namespace
+}  // namespace reefdesk::test
