@@ -11,26 +11,22 @@ namespace {
 constexpr int kDimmerPumpManual = 0x8000;
 constexpr int kPumpEnabled = 1;
 
-class SimulatedStatusCache : public SimulatedModuleTest {
+// The controller read, then every unit of the kinds the cache keeps.
+class SimulatedStatusCache : public SimulatedControllerTest {
  protected:
-  SimulatedStatusCache() : SimulatedModuleTest("full-system.json", TJoin::AsMaster) {}
+  SimulatedStatusCache() : SimulatedControllerTest("full-system.json", TJoin::AsMaster) {}
 
   void SetUp() override {
-    SimulatedModuleTest::SetUp();
+    SimulatedControllerTest::SetUp();
     if (HasFatalFailure()) return;
-    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code,
-                                          int busError, TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
-    };
     for (TMsDevice* device :
-         {M().Master, M().Ciabatta, M().Sensore, M().Pompa, M().DimmerLuce, M().DimmerPompe}) {
+         {M().Ciabatta, M().Sensore, M().Pompa, M().DimmerLuce, M().DimmerPompe}) {
       if (device->Connect()) device->InitData();
     }
     M().Master->SetSelectedDevice(0);
   }
 
   THydroDataModule& M() { return *Module; }
-  std::vector<std::string> Errors;
 };
 
 TEST_F(SimulatedStatusCache, MadeWithTheDimmerCachesAndReleasedWithThem) {
@@ -55,7 +51,7 @@ TEST_F(SimulatedStatusCache, MadeWithTheDimmerCachesAndReleasedWithThem) {
   EXPECT_TRUE(M().FDimmerLightCurves.empty());
   EXPECT_TRUE(M().FStatusCache.DimmerPumpStatus.empty());
   EXPECT_EQ(M().GetAlarmFlags(), 0);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(DataListErrors.empty()) << DataListErrors.front();
 }
 
 }  // namespace
