@@ -183,7 +183,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   TLiveStatusPage& TabData() const { return *FTabData; }
   TEthernetPage& TabEthernet() const { return *FTabEthernet; }
   TColor FConnectionColor() const { return FConnection; }
-  std::uint64_t FStartTick() const { return FStart; }
+  std::int64_t FStartTick() const { return FStart; }
   const TDocumentFolders& DocumentFolders() const { return FFolders; }
   // The window has finished starting up.
   bool StartupDone() const;
@@ -262,7 +262,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   TTestMailWatch FTestMail;
   TCachedTexts FCached;
   TColor FConnection = clRed;
-  std::uint64_t FStart = 0;
+  std::int64_t FStart = 0;
   bool FLogoRedrawPending = false;
   int FMaster = 0;
 };

@@ -244,8 +244,19 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
                             "TransformationDensitySemiOldConvertToUser"})
     EXPECT_FALSE(unbound.contains(bound)) << bound;
   const std::set<std::string> boundItemHandlers{
-      "DefinizioneCiabatteCustomUploadData", "DefinizioneCiabatteCustomDownloadData",
-      "ProgrammiPompeCustomDownloadData", "ProgrammiUsciteCustomDownloadData"};
+      "DefinizioneCiabatteCustomUploadData",
+      "DefinizioneCiabatteCustomDownloadData",
+      "ProgrammiPompeCustomDownloadData",
+      "ProgrammiUsciteCustomDownloadData",
+      "RelazioniProgrammiComplessiCustomUploadData",
+      "RelazioniProgrammiComplessiCustomDownloadData",
+      "TempoValiditaXYCustomDownloadData",
+      "TempoProgrammiComplessiMissingFileData",
+      "RelazioniProgrammiComplessiMissingFileData",
+      "UsciteProgrammiComplessiMissingFileData",
+      "PompeProgrammiComplessiMissingFileData",
+      "UsciteManualeLoadChangedDataProperties",
+      "RelazioniProgrammiComplessiLoadChangedDataProperties"};
   std::set<std::string> named;
   for (const ListEventBinding& b : kListEvents) {
     if (std::string(b.Handler) != "KryDataListError") named.emplace(b.Handler);
@@ -259,6 +270,9 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiPompe->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiUscite->OnCustomDownloadData);
+  EXPECT_TRUE(module.RelazioniProgrammiComplessi->OnLoadChangedDataProperties);
+  EXPECT_TRUE(module.UsciteManuale->OnLoadChangedDataProperties);
+  EXPECT_TRUE(module.PompeProgrammiComplessi->OnMissingFileData);
   // The data list's errors end the connection.
   EXPECT_TRUE(module.KryDataList->OnError);
   EXPECT_FALSE(unbound.contains("KryDataListError"));
