@@ -114,6 +114,7 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
   setStatusBar(FStatusBar);
   FStatusBar->IconPanel().IconsShown = [this] { return FModule.IsConnected(); };
   FStatusBar->IconPanel().ShowBalloon = [this](QPoint position) { ShowAlarmBalloon(position); };
+  FStatusBar->AlarmText = [this](int kind) { return FModule.BuildAlarmText(kind); };
   FStatusBar->ControllerDate = [this] {
     const auto today = FromDateTimeSerial(FModule.GetControllerDate());
     return today ? today->Date : QDate();

@@ -56,7 +56,7 @@ class TStatusPanels : public QStatusBar {
   void Rescale(const TScale& scale);
 
   // The text of an alarm kind (the hint of its icon) and the controller's
-  // date (the hint of the clock); set by the window.
+  // date (the hint of the clock); the window asks the data module.
   std::function<QString(int kind)> AlarmText;
   std::function<QDate()> ControllerDate;
 
