@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@
 #include "registry/kry_registry_data.h"
 #include "sensor_kinds.h"
 #include "sms_image.h"
+#include "load_progress_window.h"
+#include "pairing_model.h"
 #include "status_cache.h"
 #include "translator/translator.h"
 #include "ui_service.h"
@@ -308,6 +311,78 @@ class THydroDataModule {
   // held off: 0 done, 4 without a stream, 6 a block was not written.
   int WriteSmsLanguageImage(QIODevice* stream, TUpdateProgressWindow* window);
 
+  // ---- Configuration files: unit nodes, pairing, probe mapping ----------
+  // Each unit's own "CustomData" node: written while a file is saved, read
+  // once the unit's instance has been loaded from it.
+  void MasterWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void MasterReadCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void CiabattaWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                     QDomElement& customNode);
+  void CiabattaReadCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void SensoreWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void PompaWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void PompaReadCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void ModuloSMSWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                      QDomElement& customNode);
+  void DimmerLuceWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                       QDomElement& customNode);
+  void DimmerLuceReadCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                      QDomElement& customNode);
+  void ModuloEthernetWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                           QDomElement& customNode);
+  void ModuloEthernetReadCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                          QDomElement& customNode);
+  void DimmerPompeWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                        QDomElement& customNode);
+  void DimmerPompeReadCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                       QDomElement& customNode);
+  // Moves the load's progress window to the phase of the device being read.
+  void CiabattaBeforeReadDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& node,
+                                    TLoadOperation& operation);
+  // The file's units that did not pair by their IDs: paired automatically,
+  // by the user in a mapping dialog, or left out after a warning.
+  void CiabattaReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                   TEventOperation& answer);
+  void PompaReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                TEventOperation& answer);
+  void DimmerLuceReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                     TEventOperation& answer);
+  void DimmerPompeReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                      TEventOperation& answer);
+  void ModuloEthernetReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                         TEventOperation& answer);
+  void ModuloSMSReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                    TEventOperation& answer);
+  // Sensor units pair probe by probe.
+  void SensoreReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                  TEventOperation& answer);
+  // Whether the file's power units (by output count) and probes (by kind)
+  // are those of the controller's tables.
+  void CiabattaCheckDeviceComposition(TMsDevice& sender, QDomElement& node, bool& same);
+  void SensoreCheckDeviceComposition(TMsDevice& sender, QDomElement& node, bool& same);
+  // The mapping dialogs the pairing shows; none before the program sets
+  // them (a pairing that needs one then aborts the load).
+  void SetMappingDialogs(files::TMappingDialogs* dialogs) { FMappingDialogs = dialogs; }
+
+ private:
+  using TNameFormatter = QString (THydroDataModule::*)(const QString&, int);
+  struct TUnitPairingKind;
+  void WriteUnitNode(TMsDevice& sender, const TDefinitionTable& table, QDomElement& customNode,
+                     const std::function<void(int entry, QDomElement&)>& appendSizes);
+  void AppendUnitNames(QDomElement& customNode, int address);
+  void ReadUnitNode(TMsDevice& sender, int selectedDevice, TMsBaseData& table,
+                    const TDefinitionTable& entries, const QDomElement& customNode);
+  void PairUnits(const TUnitPairingKind& kind, TLoadingDeviceErrorList& entries,
+                 TEventOperation& answer);
+  void PairSingleModule(TLoadingDeviceErrorList& entries, TEventOperation& answer, int text,
+                        int caption);
+  void WarnWhilePolling(int text, int caption);
+  files::TMappingResult RunMappingDialog(files::TPairingModel& model,
+                                         const std::array<int, 4>& texts);
+  void EndLoadPhase(bool done);
+  std::vector<int> UnitSize(const TUnitPairingKind& kind, int address);
+
+ public:
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
   std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
@@ -355,6 +430,11 @@ class THydroDataModule {
   // version it was saved from.
   bool FLoadingFile = false;
   int FFileControllerVersion = 0;
+  // A number of a unit's node could not be read: the load counts as failed.
+  bool FFileDataError = false;
+  // The progress window of a load or save, while one exists.
+  files::TLoadProgressReference FormCaricaDati;
+  files::TMappingDialogs* FMappingDialogs = nullptr;
 
   // Selection of units, elements and curves.
   int FPowerUnitIndex = 63;
