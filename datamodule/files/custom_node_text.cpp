@@ -34,7 +34,8 @@ std::optional<int> ChildInteger(const QDomElement& parent, const QString& name, 
 QString HexPointerText(const std::vector<double>& values) {
   QString text;
   for (double value : values) {
-    text += QStringLiteral("%1").arg(static_cast<long long>(value), 2, 16, QLatin1Char('0')).toUpper();
+    text +=
+        QStringLiteral("%1").arg(static_cast<long long>(value), 2, 16, QLatin1Char('0')).toUpper();
   }
   return text;
 }

@@ -68,8 +68,7 @@ void THydroDataModule::CiabattaWriteCustomDeviceData(TMsDevice& sender, int,
   });
 }
 
-void THydroDataModule::PompaWriteCustomDeviceData(TMsDevice& sender, int,
-                                                  QDomElement& customNode) {
+void THydroDataModule::PompaWriteCustomDeviceData(TMsDevice& sender, int, QDomElement& customNode) {
   const TDefinitionTable table = PumpUnitTable();
   WriteUnitNode(sender, table, customNode, [&table](int entry, QDomElement& node) {
     AppendNumberElement(node, QStringLiteral("Pumps"), table.Count(entry));
@@ -211,11 +210,13 @@ void THydroDataModule::CiabattaBeforeReadDeviceData(TMsDevice& sender, int, QDom
                                                     TLoadOperation&) {
   TLoadProgressWindow* window = FormCaricaDati.Get();
   if (window == nullptr) return;
-  const std::pair<const TMsDevice*, TLoadPhase> phases[] = {
-      {Master, lphController},       {Ciabatta, lphPowerUnits},
-      {Sensore, lphSensors},         {Pompa, lphPumpUnits},
-      {ModuloEthernet, lphEthernetModule}, {DimmerPompe, lphDimmerPumps},
-      {DimmerLuce, lphDimmerLights}};
+  const std::pair<const TMsDevice*, TLoadPhase> phases[] = {{Master, lphController},
+                                                            {Ciabatta, lphPowerUnits},
+                                                            {Sensore, lphSensors},
+                                                            {Pompa, lphPumpUnits},
+                                                            {ModuloEthernet, lphEthernetModule},
+                                                            {DimmerPompe, lphDimmerPumps},
+                                                            {DimmerLuce, lphDimmerLights}};
   for (const auto& [device, phase] : phases) {
     if (device == &sender) window->SetPhase(phase);
   }

@@ -112,9 +112,9 @@ void THydroDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& entri
   // Every entry none of whose probes is left unmatched is dropped: all the
   // connected ones, and the file units whose probes all found a place.
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const bool unmatched =
-        std::any_of(mapping.FileProbes().begin(), mapping.FileProbes().end(),
-                    [i](const TDataSonda& probe) { return probe.ErrorIndex == static_cast<int>(i); });
+    const bool unmatched = std::any_of(
+        mapping.FileProbes().begin(), mapping.FileProbes().end(),
+        [i](const TDataSonda& probe) { return probe.ErrorIndex == static_cast<int>(i); });
     if (!unmatched) entries[i]->Target = 1;
   }
   answer = eoDropChosenPairsAndAsk;

@@ -50,9 +50,9 @@ void THydroDataModule::WarnWhilePolling(int text, int caption) {
 TMappingResult THydroDataModule::RunMappingDialog(TPairingModel& model,
                                                   const std::array<int, 4>& texts) {
   if (FMappingDialogs == nullptr) return TMappingResult::Cancel;
-  const TMappingTexts shown{Translator->GetString(texts[0]), Translator->GetString(texts[1]),
-                            Translator->GetString(texts[2]), Translator->GetString(texts[3]),
-                            Translator->GetString(kOkText),  Translator->GetString(kIgnoreText),
+  const TMappingTexts shown{Translator->GetString(texts[0]),  Translator->GetString(texts[1]),
+                            Translator->GetString(texts[2]),  Translator->GetString(texts[3]),
+                            Translator->GetString(kOkText),   Translator->GetString(kIgnoreText),
                             Translator->GetString(kAbortText)};
   SetRefreshMode(1);
   const TMappingResult result = FMappingDialogs->RunMapping(model, shown);
@@ -89,9 +89,9 @@ void THydroDataModule::PairUnits(const TUnitPairingKind& kind, TLoadingDeviceErr
     TLoadingDeviceError& file = *(entries[0]->FromFile ? entries[0] : entries[1]);
     device.SetSelectedDevice(0);
     const TFileUnit unit = ReadFileUnit(file.CustomElement, kind.SizeElements);
-    const bool fits = (!kind.IndexRequired || unit.Index) &&
-                      SizeFits(unit.Sizes, UnitSize(kind, device.GetSelectedAddress()),
-                               TSizeRule::AllEqual);
+    const bool fits =
+        (!kind.IndexRequired || unit.Index) &&
+        SizeFits(unit.Sizes, UnitSize(kind, device.GetSelectedAddress()), TSizeRule::AllEqual);
     if (fits) {
       file.Target = device.GetDeviceInstance(0)->DeviceId;
       answer = eoLoadChosenPairs;
@@ -150,32 +150,60 @@ void THydroDataModule::PairUnits(const TUnitPairingKind& kind, TLoadingDeviceErr
 
 void THydroDataModule::CiabattaReadDeviceDataError(TLoadingDeviceErrorList& entries, int,
                                                    TEventOperation& answer) {
-  PairUnits({Ciabatta, PowerUnitTable(), 228, 208, 0, false, {208, 209, 210, 211},
-             &THydroDataModule::FormatPowerUnitName, {QStringLiteral("Uscite")},
+  PairUnits({Ciabatta,
+             PowerUnitTable(),
+             228,
+             208,
+             0,
+             false,
+             {208, 209, 210, 211},
+             &THydroDataModule::FormatPowerUnitName,
+             {QStringLiteral("Uscite")},
              TSizeRule::AllEqual},
             entries, answer);
 }
 
 void THydroDataModule::PompaReadDeviceDataError(TLoadingDeviceErrorList& entries, int,
                                                 TEventOperation& answer) {
-  PairUnits({Pompa, PumpUnitTable(), 674, 670, 676, true, {670, 671, 672, 673},
-             &THydroDataModule::FormatPumpUnitName, {QStringLiteral("Pumps")},
+  PairUnits({Pompa,
+             PumpUnitTable(),
+             674,
+             670,
+             676,
+             true,
+             {670, 671, 672, 673},
+             &THydroDataModule::FormatPumpUnitName,
+             {QStringLiteral("Pumps")},
              TSizeRule::AllEqual},
             entries, answer);
 }
 
 void THydroDataModule::DimmerLuceReadDeviceDataError(TLoadingDeviceErrorList& entries, int,
                                                      TEventOperation& answer) {
-  PairUnits({DimmerLuce, DimmerLightTable(), 1056, 1053, 1057, true, {1053, 1063, 1064, 1065},
+  PairUnits({DimmerLuce,
+             DimmerLightTable(),
+             1056,
+             1053,
+             1057,
+             true,
+             {1053, 1063, 1064, 1065},
              &THydroDataModule::FormatDimmerLightName,
-             {QStringLiteral("Channels"), QStringLiteral("Moons")}, TSizeRule::AnyEqual},
+             {QStringLiteral("Channels"), QStringLiteral("Moons")},
+             TSizeRule::AnyEqual},
             entries, answer);
 }
 
 void THydroDataModule::DimmerPompeReadDeviceDataError(TLoadingDeviceErrorList& entries, int,
                                                       TEventOperation& answer) {
-  PairUnits({DimmerPompe, DimmerPumpTable(), 1067, 963, 1068, true, {963, 1059, 1060, 1061},
-             &THydroDataModule::FormatDimmerPumpName, {QStringLiteral("Pumps")},
+  PairUnits({DimmerPompe,
+             DimmerPumpTable(),
+             1067,
+             963,
+             1068,
+             true,
+             {963, 1059, 1060, 1061},
+             &THydroDataModule::FormatDimmerPumpName,
+             {QStringLiteral("Pumps")},
              TSizeRule::AllEqual},
             entries, answer);
 }

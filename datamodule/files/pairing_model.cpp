@@ -12,7 +12,8 @@ bool TPairingModel::ChosenByAnyRow(int choice) const {
 std::vector<int> TPairingModel::Offered(int row) const {
   std::vector<int> offered;
   for (int choice = 0; choice < ChoiceCount(); ++choice) {
-    if (!ChosenByAnyRow(choice) && FFits(RowSource(row), ChoiceSource(choice))) offered.push_back(choice);
+    if (!ChosenByAnyRow(choice) && FFits(RowSource(row), ChoiceSource(choice)))
+      offered.push_back(choice);
   }
   return offered;
 }

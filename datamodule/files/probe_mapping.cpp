@@ -74,9 +74,8 @@ TPairingModel TProbeMapping::MakeModel(const TProbeText& rowKey, const TProbeTex
       if (probe.Id == id) return probe.Type;
     return -1;
   };
-  TPairingModel model([this, kind](int row, int choice) {
-    return kind(FFile, choice) == kind(FConnected, row);
-  });
+  TPairingModel model(
+      [this, kind](int row, int choice) { return kind(FFile, choice) == kind(FConnected, row); });
   for (const TDataSonda& file : FFile) {
     if (Pairable(file)) model.AddChoice(choiceText(file), file.Id);
   }

@@ -36,10 +36,10 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
   using BeforeRead = std::function<void(TMsDevice&, int, QDomElement&, TLoadOperation&)>;
   using ReadError = std::function<void(TLoadingDeviceErrorList&, int, TEventOperation&)>;
   const auto readError = [this](auto handler) -> TEventHandler {
-    return ReadError([this, handler](TLoadingDeviceErrorList& entries, int count,
-                                     TEventOperation& answer) {
-      (this->*handler)(entries, count, answer);
-    });
+    return ReadError(
+        [this, handler](TLoadingDeviceErrorList& entries, int count, TEventOperation& answer) {
+          (this->*handler)(entries, count, answer);
+        });
   };
   using Composition = std::function<void(TMsDevice&, QDomElement&, bool&)>;
   const auto composition = [this](auto handler) -> TEventHandler {
@@ -59,16 +59,15 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
       {"ModuloSMSWriteCustomDeviceData", customData(&M::ModuloSMSWriteCustomDeviceData)},
       {"DimmerLuceWriteCustomDeviceData", customData(&M::DimmerLuceWriteCustomDeviceData)},
       {"DimmerLuceReadCustomDeviceData", customData(&M::DimmerLuceReadCustomDeviceData)},
-      {"ModuloEthernetWriteCustomDeviceData",
-       customData(&M::ModuloEthernetWriteCustomDeviceData)},
+      {"ModuloEthernetWriteCustomDeviceData", customData(&M::ModuloEthernetWriteCustomDeviceData)},
       {"ModuloEthernetReadCustomDeviceData", customData(&M::ModuloEthernetReadCustomDeviceData)},
       {"DimmerPompeWriteCustomDeviceData", customData(&M::DimmerPompeWriteCustomDeviceData)},
       {"DimmerPompeReadCustomDeviceData", customData(&M::DimmerPompeReadCustomDeviceData)},
       {"CiabattaBeforeReadDeviceData",
-       BeforeRead([this](TMsDevice& sender, int selected, QDomElement& node,
-                         TLoadOperation& operation) {
-         CiabattaBeforeReadDeviceData(sender, selected, node, operation);
-       })},
+       BeforeRead(
+           [this](TMsDevice& sender, int selected, QDomElement& node, TLoadOperation& operation) {
+             CiabattaBeforeReadDeviceData(sender, selected, node, operation);
+           })},
       {"CiabattaReadDeviceDataError", readError(&M::CiabattaReadDeviceDataError)},
       {"SensoreReadDeviceDataError", readError(&M::SensoreReadDeviceDataError)},
       {"PompaReadDeviceDataError", readError(&M::PompaReadDeviceDataError)},
