@@ -28,16 +28,17 @@ enum TLoadPhase {
 class TLoadProgressWindow {
  public:
   virtual ~TLoadProgressWindow() = default;
-  // Load or save: sets the caption, the heading and every phase's label.
+  // Load or save: sets the caption, the heading and every phase's label;
+  // nothing when the mode is the current one.
   virtual void SetMode(int mode) = 0;
-  // Ends the phase shown so far as done and marks phase as the current one.
+  // Marks phase as the current one; nothing when it is already.
   virtual void SetPhase(int phase) = 0;
   // Ends the current phase, showing its own picture when done and the error
-  // picture when not.
+  // picture when not, and keeps the result.
   virtual void EndPhase(bool done) = 0;
   // Lets the window paint and process its messages while the other windows
-  // take no input.
-  virtual void KeepResponsive() = 0;
+  // take no input; true.
+  virtual bool KeepResponsive() = 0;
 };
 
 // The progress window while it exists: the window may be closed and freed

@@ -103,7 +103,8 @@ void THydroDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& entri
             probe.Definition);
       },
       [this](const TDataSonda& probe) { return FormatSensorName(probe.Name, probe.Definition); });
-  const TMappingResult result = RunMappingDialog(model, {203, 204, 205, 206});
+  const TMappingResult result =
+      RunMappingDialog(model, {203, 204, 205, 206}, QStringLiteral("LabelAnomalieSensori"));
   if (result == TMappingResult::Ok) {
     mapping.MatchChosen(model);
   } else {

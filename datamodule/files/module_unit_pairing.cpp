@@ -48,12 +48,14 @@ void THydroDataModule::WarnWhilePolling(int text, int caption) {
 }
 
 TMappingResult THydroDataModule::RunMappingDialog(TPairingModel& model,
-                                                  const std::array<int, 4>& texts) {
+                                                  const std::array<int, 4>& texts,
+                                                  const QString& explanationName) {
   if (FMappingDialogs == nullptr) return TMappingResult::Cancel;
-  const TMappingTexts shown{Translator->GetString(texts[0]),  Translator->GetString(texts[1]),
-                            Translator->GetString(texts[2]),  Translator->GetString(texts[3]),
-                            Translator->GetString(kOkText),   Translator->GetString(kIgnoreText),
-                            Translator->GetString(kAbortText)};
+  TMappingTexts shown{Translator->GetString(texts[0]),  Translator->GetString(texts[1]),
+                      Translator->GetString(texts[2]),  Translator->GetString(texts[3]),
+                      Translator->GetString(kOkText),   Translator->GetString(kIgnoreText),
+                      Translator->GetString(kAbortText)};
+  shown.ExplanationName = explanationName;
   SetRefreshMode(1);
   const TMappingResult result = FMappingDialogs->RunMapping(model, shown);
   SetRefreshMode(0);
@@ -129,7 +131,7 @@ void THydroDataModule::PairUnits(const TUnitPairingKind& kind, TLoadingDeviceErr
     rowSizes[i] = UnitSize(kind, address);
     model.AddRow((this->*kind.Format)(GetDeviceName(address, 0), position), static_cast<int>(i));
   }
-  switch (RunMappingDialog(model, kind.DialogTexts)) {
+  switch (RunMappingDialog(model, kind.DialogTexts, QStringLiteral("LabelAnomalieUp"))) {
     case TMappingResult::Cancel:
       answer = eoAbortLoad;
       return;

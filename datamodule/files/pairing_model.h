@@ -24,6 +24,8 @@ struct TMappingTexts {
   QString Ok;
   QString Ignore;
   QString Abort;
+  // The object name of the explanation's label.
+  QString ExplanationName = QStringLiteral("LabelAnomalieUp");
 };
 
 class TPairingModel {

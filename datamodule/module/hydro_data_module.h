@@ -378,7 +378,8 @@ class THydroDataModule {
                         int caption);
   void WarnWhilePolling(int text, int caption);
   files::TMappingResult RunMappingDialog(files::TPairingModel& model,
-                                         const std::array<int, 4>& texts);
+                                         const std::array<int, 4>& texts,
+                                         const QString& explanationName);
   void EndLoadPhase(bool done);
   std::vector<int> UnitSize(const TUnitPairingKind& kind, int address);
 

@@ -1,0 +1,132 @@
+// The mapping dialog offscreen: picks made with the mouse in the cells'
+// lists, Ok and Interrompi clicked, the dialog run through the program's
+// user-interface service.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "mapping_dialog.h"
+#include "scripted_ui.h"
+#include "unit_pairing.h"
+
+namespace reefdesk::test {
+namespace {
+
+using files::TMappingResult;
+using files::TPairingModel;
+
+const files::TMappingTexts kTexts{"Caption", "Explain", "Connected",  "File",
+                                  "&Ok",     "&Ignora", "&Interrompi"};
+
+QComboBox* Cell(QDialog& dialog, int row) {
+  auto* list = dialog.findChild<QTableWidget*>("ListRealDevices");
+  return qobject_cast<QComboBox*>(list->cellWidget(row, 1));
+}
+
+QStringList Items(QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
+// Opens the cell's list with a click and clicks the entry at position.
+void Pick(QComboBox* combo, int position) {
+  QTest::mouseClick(combo, Qt::LeftButton);
+  QAbstractItemView* view = combo->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  // A popup takes no release until the double-click time has passed.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  const QRect cell = view->visualRect(view->model()->index(position, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  QTRY_VERIFY(!view->window()->isVisible());
+}
+
+void Click(QDialog& dialog, const char* button) {
+  QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+// Two power units of 8 and 4 outputs and the file's units of 8 and 4, the
+// second 8-output one shown like the first.
+class MappingDialog : public ::testing::Test {
+ protected:
+  std::vector<int> RowSize{8, 4};
+  std::vector<int> ChoiceSize{8, 4, 8};
+  TPairingModel Model{[this](int row, int choice) {
+    return RowSize[static_cast<std::size_t>(row)] == ChoiceSize[static_cast<std::size_t>(choice)];
+  }};
+  TScriptedUi Ui;
+  TProgramMappingDialogs Dialogs{Ui};
+
+  void SetUp() override {
+    Model.AddRow("Power unit 01 - Left", 0);
+    Model.AddRow("Power unit 02 - Right", 1);
+    Model.AddChoice("Power unit 01 - A", 0);
+    Model.AddChoice("Power unit 02 - B", 1);
+    Model.AddChoice("Power unit 01 - A", 2);
+  }
+};
+
+TEST_F(MappingDialog, EachRowIsOfferedItsSizeOnlyAndAChoiceLeavesTheOtherRows) {
+  Ui.Script = [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Caption");
+    EXPECT_EQ(dialog.findChild<QLabel*>("LabelAnomalieUp")->text(), "Explain");
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("ButtonIgnora")->isVisible());
+    EXPECT_FALSE(Cell(dialog, 0)->isEditable());
+    EXPECT_EQ(Items(Cell(dialog, 0)), (QStringList{"", "Power unit 01 - A", "Power unit 01 - A"}));
+    EXPECT_EQ(Items(Cell(dialog, 1)), (QStringList{"", "Power unit 02 - B"}));
+    Pick(Cell(dialog, 1), 1);
+    EXPECT_EQ(Cell(dialog, 1)->currentText(), "Power unit 02 - B");
+    // Ok with row 1 still empty does nothing.
+    Click(dialog, "ButtonOk");
+    EXPECT_TRUE(dialog.isVisible());
+    Pick(Cell(dialog, 0), 2);
+    EXPECT_EQ(Items(Cell(dialog, 0)), (QStringList{"", "Power unit 01 - A", "Power unit 01 - A"}))
+        << "its own choice and the other unit shown alike";
+    Click(dialog, "ButtonOk");
+  };
+  EXPECT_EQ(Dialogs.RunMapping(Model, kTexts), TMappingResult::Ok);
+  EXPECT_EQ(Ui.DialogsRun, 1);
+  // The second of the two units shown alike was picked, and it pairs.
+  EXPECT_EQ(Model.Pairs(), (std::vector<std::pair<int, int>>{{0, 2}, {1, 1}}));
+}
+
+TEST_F(MappingDialog, AClearedChoiceComesBackToTheOtherRows) {
+  RowSize = {8, 8};
+  Ui.Script = [](QDialog& dialog) {
+    Pick(Cell(dialog, 0), 1);
+    EXPECT_EQ(Items(Cell(dialog, 1)), (QStringList{"", "Power unit 01 - A"}))
+        << "the first row's choice left the second row's list";
+    Pick(Cell(dialog, 0), 0);
+    EXPECT_EQ(Items(Cell(dialog, 1)), (QStringList{"", "Power unit 01 - A", "Power unit 01 - A"}));
+    Click(dialog, "ButtonInterrompi");
+  };
+  EXPECT_EQ(Dialogs.RunMapping(Model, kTexts), TMappingResult::Cancel);
+  EXPECT_TRUE(Model.Pairs().empty());
+}
+
+// A module of 6 channels and 2 moons is offered a 6/0 module of the file;
+// one whose moons are missing is not offered.
+TEST(MappingDialogOfDimmableLights, OffersAModuleWithTheSameChannelsOrMoons) {
+  const std::vector<std::vector<std::optional<int>>> file{{6, 0}, {4, 4}, {4, 2}, {6, {}}};
+  TPairingModel model([&file](int, int choice) {
+    return files::SizeFits(file[static_cast<std::size_t>(choice)], {6, 2},
+                           files::TSizeRule::AnyEqual);
+  });
+  model.AddRow("Dimmer 01", 0);
+  model.AddChoice("6/0", 0);
+  model.AddChoice("4/4", 1);
+  model.AddChoice("4/2", 2);
+  model.AddChoice("6/?", 3);
+  TMappingDialog dialog(model, kTexts);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(Items(Cell(dialog, 0)), (QStringList{"", "6/0", "4/2"}));
+}
+
+}  // namespace
+}  // namespace reefdesk::test
