@@ -35,7 +35,12 @@ void ParseFirmwareFile(benchmark::State& state) {
   std::string text(krymsbus::kFirmwareHeader);
   text += "\r\n";
   for (int line = 0; line < 4000; ++line) text += ":" + std::string(64, 'A') + "\r\n";
-  for (auto _ : state) benchmark::DoNotOptimize(krymsbus::ParseFirmwareLines(text));
+  for (auto _ : state) {
+    const auto source = krymsbus::TextSource(text.c_str());
+    krymsbus::FirmwareReader reader(*source);
+    reader.ReadHeader();
+    benchmark::DoNotOptimize(reader.CheckAll());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(ParseFirmwareFile);

@@ -101,6 +101,32 @@ def names():
     return free_entries(rows, 32, ["-", FREE, 0])
 
 
+LANGUAGES = ["Italiano", "English", "Deutsch"]
+LANGUAGE_SLOTS = 8
+END_OF_LANGUAGES = 0xFFFF
+NO_SEQUENCE = 255  # CurrentSequence when no sequence runs; 0 is the first sequence
+
+
+def language_names(big_endian=False):
+    """The controller's byte vector with serial code 5, which holds the names
+    of its languages, and PuntatoriLingue, whose 16-bit elements point into
+    it (ended by 0xFFFF): at each pointer two 16-bit numbers, in the
+    controller's byte order, give the first and the end element of a name."""
+    order = "big" if big_endian else "little"
+    names = bytearray(4 * len(LANGUAGES))
+    pointers = []
+    for index, name in enumerate(LANGUAGES):
+        start = len(names)
+        names += name.encode("cp1252")
+        entry = 4 * index
+        names[entry:entry + 2] = start.to_bytes(2, order)
+        names[entry + 2:entry + 4] = len(names).to_bytes(2, order)
+        pointers.append(entry)
+    pointers += [END_OF_LANGUAGES] * (LANGUAGE_SLOTS - len(pointers))
+    return [item("PuntatoriLingue", 8, 2, columns=LANGUAGE_SLOTS, values=pointers),
+            item("LanguageNames", 5, 1, columns=len(names), hex=names.hex().upper())]
+
+
 def controller():
     slave_ids = [FREE] * SLAVE_COUNT
     for address, _ in POWER_UNITS:
@@ -124,7 +150,7 @@ def controller():
         records("NomiDispositivi", 4, [22, 1, 1], 32, names()),
         single("StringhePerLingua", 6, 2, 1200),
         single("LinguaAttuale", 7, 1, 1),
-        item("PuntatoriLingue", 8, 1, columns=8, values=[0, 1, 2, FREE, FREE, FREE, FREE, FREE]),
+        *language_names(),
         item("CharSet", 9, 1, columns=8, values=[0, 0, 0, 0, 0, 0, 0, 0]),
         records("DefinizioneCiabatte", 10, [1, 1, 1], 8,
                 free_entries([[n, a, 0] for a, n in POWER_UNITS], 8, [0, FREE, 0])),
@@ -174,7 +200,7 @@ def controller():
         records("TempoValiditaXY", 56, [2, 2], 8, []),
         item("NomiSequenze", 57, 1, "matrix", 16, 8, text="Morning"),
         records("DefinizioneSequenze", 58, [1, 1, 1, 1, 2], 32, [[0, 1, 0, 1, 100]]),
-        single("CurrentSequence", 59, 1, 0),
+        single("CurrentSequence", 59, 1, NO_SEQUENCE),
         records("PresaLuce", 60, [1, 1], 4, [[0, 0], [1, 0], [FREE, FREE], [FREE, FREE]]),
         item("LuneLuceAbilitate", 61, 1, columns=4, values=[1, 1, 0, 0]),
         records("DefinizioneDimmerPompe", 62, [1, 1, 1], 4,

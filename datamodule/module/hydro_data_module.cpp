@@ -27,8 +27,8 @@ THydroDataModule::THydroDataModule(TUiService& ui)
   // 6.
   FControllerLanguages = std::make_unique<QStringList>();
   // 7.
-  FControllerClockBase = DateTimeSerialNow();
-  FPcClockBase = DateTimeSerialNow();
+  FControllerClockBase = FPcClock->Now();
+  FPcClockBase = FControllerClockBase;
   // 8. No update library (as declared).
   // 9.
   FExtMemoryHandler = std::make_unique<TExtMemoryHandler>(ModuloEthernet);

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clock_pair.h"
 #include "connection/kry_ms_connection.h"
 #include "data_dictionary.h"
 #include "datamodel/data_item.h"
@@ -41,6 +42,7 @@
 #include "main_window_sink.h"
 #include "network_probe.h"
 #include "pairing_model.h"
+#include "pc_clock.h"
 #include "peresources/resource_library.h"
 #include "registry/kry_registry_data.h"
 #include "sensor_kinds.h"
@@ -143,6 +145,41 @@ class THydroDataModule {
   // 0 stops the poll timer, 1 keep-alive every 2000 ms, 2 full poll every
   // 250 ms.
   void SetRefreshMode(std::uint8_t mode);
+
+  // ---- Controller clock ---------------------------------------------------
+  // Takes the controller clock anew from the unit that keeps it (the power
+  // unit DispositivoTimer names, else the controller); a unit that lost its
+  // clock is given the PC-derived one. False when not connected, when no
+  // unit can be selected or when the read fails.
+  bool ResyncControllerClock();
+  // The controller's date (whole days) and time of day (the fraction) now,
+  // following the PC clock from the last resync or setting.
+  TDateTime GetControllerDate();
+  TDateTime GetControllerTime();
+  // Sets the controller's date, keeping the time of day it shows now, sends
+  // it to every unit and brings the time-zone table up to date.
+  void SetControllerDate(TDateTime date);
+  // Sets the controller's time of day, keeping the date it shows now, and
+  // sends it to every unit.
+  void SetControllerTime(TDateTime time);
+  // Sends the controller clock now to every unit with one broadcast; forced
+  // makes every unit take it.
+  void SendDateTimeBroadcast(bool forced);
+  // Fills the Ethernet module's UtcTimeOffsetTable from the PC's time zone,
+  // from the controller's date on; nothing when there is no module or table,
+  // no change of offset ahead, or the table starts with the same change.
+  void WriteTimeZoneTable();
+  // The date-time of a controller time stamp (seconds of the day, day number).
+  TDateTime DeviceTimeToDateTime(int seconds, int day);
+  // Midnight of the day a yearly rule names (weekday 0 Sunday to 6 Saturday;
+  // occurrence 5 the last); 0 when it names none.
+  TDateTime GetTimeZoneTransitionDate(std::uint16_t year, std::uint16_t month,
+                                      std::uint16_t occurrence, std::uint16_t weekday);
+  // The PC clock and time zone the controller clock follows; the machine's
+  // own unless a test gives another.
+  void SetPcClock(std::unique_ptr<TPcClock> pcClock) { FPcClock = std::move(pcClock); }
+  // The wait after a lost clock; a real one unless a test gives another.
+  void SetSleeper(std::unique_ptr<TSleeper> sleeper) { FSleeper = std::move(sleeper); }
 
   // ---- Unit presence, selection and naming --------------------------------
   // Presence: the kind's device has read units, its controller table is
@@ -399,6 +436,8 @@ class THydroDataModule {
   QString FUpdateLibraryPath;
 
   // Clock.
+  std::unique_ptr<TPcClock> FPcClock = std::make_unique<TSystemPcClock>();
+  std::unique_ptr<TSleeper> FSleeper = std::make_unique<TSystemSleeper>();
   TDateTime FControllerClockBase = 0;
   TDateTime FPcClockBase = 0;
   std::uint64_t FResyncPeriod = 20000;  // ms
@@ -479,6 +518,14 @@ class THydroDataModule {
   std::unique_ptr<memories::TNetworkProbe> FNetworkProbe;
 
  private:
+  // The two clock bases as one pair, and back.
+  TClockPair ClockPair() const { return {FControllerClockBase, FPcClockBase}; }
+  void SetClockPair(const TClockPair& pair);
+  // Makes the unit that keeps the system's clock the current unit.
+  bool SelectTimerUnit();
+  // After the settling wait: outputs back to manual after a recent blackout,
+  // and the PC-derived clock to every unit.
+  void RepairLostClock();
   // Makes the SMS module's selected instance the bus library's current unit;
   // false when it has none.
   bool SelectSmsModule();

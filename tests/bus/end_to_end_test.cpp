@@ -25,12 +25,13 @@ constexpr std::uint8_t kController = 238;
 constexpr std::uint8_t kPowerUnit = 0;  // echoes, has a boot loader
 constexpr std::uint8_t kSecondPowerUnit = 1;
 
-std::unique_ptr<unitsim::Simulator> StartSimulator(const char* fixture, bool runMaster) {
+std::unique_ptr<unitsim::Simulator> StartSimulator(const char* fixture, bool runMaster,
+                                                   bool pacing) {
   unitsim::FixtureResult loaded =
       unitsim::loadFixtureFile(std::string(UNITSIM_FIXTURES "/") + fixture);
   if (!loaded.fixture) return nullptr;
   auto simulator = std::make_unique<unitsim::Simulator>(
-      std::move(loaded.fixture), unitsim::SimulatorOptions{runMaster, false, nullptr});
+      std::move(loaded.fixture), unitsim::SimulatorOptions{runMaster, pacing, nullptr});
   std::string error;
   if (!simulator->start(error)) return nullptr;
   return simulator;
@@ -38,15 +39,19 @@ std::unique_ptr<unitsim::Simulator> StartSimulator(const char* fixture, bool run
 
 class EndToEnd : public ::testing::Test {
  protected:
-  void Start(const char* fixture, bool runMaster) {
-    simulator = StartSimulator(fixture, runMaster);
+  // Without pacing unless asked: the bytes cross at once.
+  void Start(const char* fixture, bool runMaster, bool pacing = false) {
+    simulator = StartSimulator(fixture, runMaster, pacing);
     ASSERT_NE(simulator, nullptr);
     ASSERT_TRUE(bus->SetPortName(simulator->slavePath().c_str()));
+    // The line setting the program runs with: units that cannot say whether
+    // they echo are expected to.
+    bus->SetEcho(true);
   }
   // The whole address range by default; tests that need only the units at
   // the low addresses save the time of 219 silent calls.
-  void ConnectAsMaster(unsigned highest = 238) {
-    Start("full-system.json", false);
+  void ConnectAsMaster(unsigned highest = 238, bool pacing = false) {
+    Start("full-system.json", false, pacing);
     bus->SetConnectionTimeout(0);
     bus->SetMaxSlaveAddress(highest);
     bus->SetMinSlaveAddress(0);
@@ -150,7 +155,9 @@ TEST_F(EndToEnd, FaultsOnTheLineGiveTheirOutcomes) {
   } const cases[] = {{34, 1, mbeRequestRejected},
                      {147, 1, mbeReplyCode147},
                      {215, 1, mbeReplyCode215},
-                     {99, 3, mbeUnknownReplyCode}};
+                     {99, 3, mbeUnknownReplyCode},
+                     // "Done" with no data (03 64 99): the read was not answered.
+                     {100, 1, mbeNoOrIncompleteAnswer}};
   for (const Case& c : cases) {
     simulator->queueFault(kSecondPowerUnit, {unitsim::FaultKind::kReplyCode, c.code, c.count});
     EXPECT_EQ(read(), 0);
@@ -164,6 +171,30 @@ TEST_F(EndToEnd, FaultsOnTheLineGiveTheirOutcomes) {
   simulator->queueFault(kSecondPowerUnit, {unitsim::FaultKind::kTrailingBytes, 4, 1});
   EXPECT_GT(read(), 0);
   EXPECT_GT(read(), 0) << "noise after a reply does not spoil the next exchange";
+}
+
+// With the bytes paced, noise that trails a reply is still arriving when the
+// next request goes out; it is dropped first, so the next read keeps its own
+// answer and needs no new session. The unit talks at 300 baud, so that a
+// simulator thread held up for tens of milliseconds under a loaded test run
+// still sends its noise as one run.
+TEST_F(EndToEnd, BytesTrailingAReplyAreDroppedBeforeTheNextRequest) {
+  ConnectAsMaster(19, true);
+  ASSERT_TRUE(bus->SelectDeviceByAddress(kSecondPowerUnit));
+  ASSERT_TRUE(bus->ChangeBaudRate(300)) << "error " << bus->GetLastError();
+  unsigned char value[8];
+  for (const int trailing : {1, 4, 16}) {
+    simulator->queueFault(kSecondPowerUnit, {unitsim::FaultKind::kTrailingBytes, trailing, 1});
+    EXPECT_GT(bus->GetData(0, value, sizeof value, -1), 0) << trailing;
+    const std::size_t sessions = FramesTo(250).size();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GT(bus->GetData(0, value, sizeof value, -1), 0) << trailing;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(bus->GetLastError(), mbeNone) << trailing;
+    EXPECT_EQ(FramesTo(250).size(), sessions) << trailing << " bytes: no new session";
+    std::printf("[ figures  ] read after %d trailing bytes: %.3f s\n", trailing, seconds);
+  }
 }
 
 TEST_F(EndToEnd, EchoFaultsOnAnEchoingUnitAreRecovered) {
@@ -202,9 +233,28 @@ TEST_F(EndToEnd, BufferAndCodeErrorsAndBroadcast) {
   }
 }
 
+TEST_F(EndToEnd, BroadcastWithTheCurrentSessionClosedIsRefusedAndSendsNothing) {
+  ConnectAsMaster(19);
+  ASSERT_TRUE(bus->SelectDeviceByAddress(0));
+  bus->GetCurrentDevice()->SessionOpen = 0;
+  bus->SetBroadCastMode(true);
+  ASSERT_TRUE(bus->GetBroadCastMode());
+  const unitsim::ByteCounters before = simulator->counters();
+  unsigned char clock[7] = {0, 0, 12, 1, 1, 24, 3};
+  int length = sizeof clock;
+  EXPECT_FALSE(bus->SendCommand(128, clock, &length, sizeof clock));
+  EXPECT_EQ(bus->GetLastError(), mbeNoSession);
+  bus->SetBroadCastMode(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(simulator->counters().received, before.received) << "nothing reached the line";
+  const auto status = simulator->unitStatus(0);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->sessionOpen) << "the unit's session was not disturbed";
+}
+
 TEST_F(EndToEnd, TheWireCarriesTheGoldenFramesOfEachRequestType) {
   ConnectAsMaster(19);
-  ASSERT_TRUE(bus->SelectDeviceByAddress(4));  // no echo
+  ASSERT_TRUE(bus->SelectDeviceByAddress(4));  // echoes as the line expects
   unsigned char buffer[252];
   const unsigned char data[] = {1, 2, 3, 4, 5, 6};
   int length = 0;

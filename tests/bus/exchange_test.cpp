@@ -32,6 +32,21 @@ TEST_F(Exchange, BusyTwiceThenDoneWaitsHalfASecondEachTimeAndTheGapBetweenTries)
   EXPECT_LT(elapsed, 2 * 500 + 2 * 100 + 2 * 500 + 100);
 }
 
+TEST_F(Exchange, BytesTrailingAReplyAreDroppedBeforeTheNextRequest) {
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  unit.onRequest = [](const Bytes&) { return testing::Answer{100, {0x42}}; };
+  unsigned char value[4];
+  ASSERT_EQ(bus.GetData(7, value, sizeof value, -1), 1);
+  // Noise after the reply, a byte time apart, the first still to come when
+  // the next request is made; it would pass for the start of a reply.
+  line.SendToHost(Bytes{0x05, 0x64, 0x00}, 1, 1);
+  units.ClearFrames();
+  EXPECT_EQ(bus.GetData(7, value, sizeof value, -1), 1);
+  EXPECT_EQ(bus.GetLastError(), mbeNone);
+  EXPECT_EQ(BodiesToUnit().size(), 1u) << "one try";
+  EXPECT_TRUE(units.BodiesTo(250).empty()) << "no new session";
+}
+
 TEST_F(Exchange, ReplyCodesGiveTheirErrors) {
   struct Case {
     std::vector<Misdeed> misdeeds;

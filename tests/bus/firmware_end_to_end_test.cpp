@@ -2,6 +2,9 @@
 // image to the simulated boot loader over a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -110,6 +113,67 @@ TEST_F(FirmwareEndToEnd, AFailedFirstPassIsFollowedByABreakAProbeAndASecondPass)
   EXPECT_EQ(status->image, kLines);
   EXPECT_EQ(counts.passes, 2);
   EXPECT_EQ(counts.lines, 2 + 4);
+}
+
+// An endless stream of one character: a line file never goes on that long.
+struct EndlessStream {
+  char fill;
+  std::int64_t handedOut = 0;
+
+  static std::int64_t Read(void* context, std::int64_t, void* buffer, std::int64_t count) {
+    auto& self = *static_cast<EndlessStream*>(context);
+    std::memset(buffer, self.fill, static_cast<std::size_t>(count));
+    self.handedOut += count;
+    return count;
+  }
+};
+
+// Input that is no firmware line file, or cannot be read again for a second
+// pass, is refused with its result before anything reaches the unit, and
+// only the first line is ever read of an endless one.
+TEST_F(FirmwareEndToEnd, InputThatIsNoLineFileIsRefusedBeforeTheUnitHearsAnything) {
+  const std::string longLinePath = ::testing::TempDir() + "e2e-firmware-long-line.hex";
+  std::ofstream(longLinePath, std::ios::binary)
+      << kHeader << "\n:" << std::string(300, '0') << "\n";
+  const std::string pipePath = ::testing::TempDir() + "e2e-firmware-pipe";
+  std::remove(pipePath.c_str());
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+  EndlessStream letters{'A'};
+  EndlessStream zeros{'\0'};
+  TStream lettersStream{&letters, &EndlessStream::Read};
+  TStream zerosStream{&zeros, &EndlessStream::Read};
+  const auto file = [&](std::string path) {
+    return
+        [&, path]() mutable { return bus->UpgradeFirmware(path.data(), true, nullptr, nullptr); };
+  };
+  const struct {
+    const char* name;
+    std::function<int()> upgrade;
+    int result;
+  } cases[] = {
+      {"a device of endless zero bytes", file("/dev/zero"), 3},
+      {"a data line of 301 characters", file(longLinePath), 3},
+      {"a named pipe", file(pipePath), 2},
+      {"a folder", file(::testing::TempDir()), 2},
+      {"an endless stream of letters",
+       [&] { return bus->UpgradeFirmware(&lettersStream, true, nullptr, nullptr); }, 3},
+      {"an endless stream of zero bytes",
+       [&] { return bus->UpgradeFirmware(&zerosStream, true, nullptr, nullptr); }, 3},
+  };
+  for (const auto& c : cases) {
+    const std::size_t logged = simulator->frameLog().size();
+    EXPECT_EQ(c.upgrade(), c.result) << c.name;
+    EXPECT_EQ(simulator->frameLog().size(), logged) << c.name << ": nothing reached the line";
+    EXPECT_FALSE(bus->GetBootMode()) << c.name;
+  }
+  EXPECT_LE(letters.handedOut, 1024) << "no more than the first line's worth is read";
+  EXPECT_LE(zeros.handedOut, 1024);
+  const auto status = simulator->unitStatus(kUnit);
+  ASSERT_TRUE(status);
+  EXPECT_FALSE(status->inBootLoader);
+  EXPECT_EQ(status->downloadPasses, 0);
+  std::remove(longLinePath.c_str());
+  std::remove(pipePath.c_str());
 }
 
 TEST_F(FirmwareEndToEnd, AnEchoingUnitInBootModeWithAnotherRate) {

@@ -4,24 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace krymsbus {
 namespace {
 
 const std::string kHeader(kFirmwareHeader);
 
+// The data lines of text, or none when it is no firmware line file.
+std::optional<std::vector<FirmwareLine>> ParseFirmwareLines(const std::string& text) {
+  const auto source = TextSource(text.c_str());
+  FirmwareReader reader(*source);
+  if (reader.ReadHeader() != FirmwareReader::Step::kLine) return std::nullopt;
+  std::vector<FirmwareLine> lines;
+  FirmwareLine line;
+  for (;;) {
+    const FirmwareReader::Step step = reader.Next(line);
+    if (step == FirmwareReader::Step::kEnd) return lines;
+    if (step != FirmwareReader::Step::kLine) return std::nullopt;
+    lines.push_back(line);
+  }
+}
+
+std::vector<std::uint8_t> BytesOf(const FirmwareLine& line) {
+  return {line.Bytes().begin(), line.Bytes().end()};
+}
+
 TEST(FirmwareLines, DataLinesOfEachKindWithTheirCommandsBytesAndLengths) {
   const auto lines = ParseFirmwareLines(kHeader + "\n:0A1B\n>ff00\n@\n");
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 3u);
   EXPECT_EQ((*lines)[0].command, 34);
-  EXPECT_EQ((*lines)[0].bytes, (std::vector<std::uint8_t>{0x0A, 0x1B}));
+  EXPECT_EQ(BytesOf((*lines)[0]), (std::vector<std::uint8_t>{0x0A, 0x1B}));
   EXPECT_EQ((*lines)[0].characters, 5);
   EXPECT_EQ((*lines)[1].command, 32);
-  EXPECT_EQ((*lines)[1].bytes, (std::vector<std::uint8_t>{0xFF, 0x00}));
+  EXPECT_EQ(BytesOf((*lines)[1]), (std::vector<std::uint8_t>{0xFF, 0x00}));
   EXPECT_EQ((*lines)[2].command, 33);
-  EXPECT_TRUE((*lines)[2].bytes.empty());
+  EXPECT_TRUE((*lines)[2].Bytes().empty());
 }
 
 TEST(FirmwareLines, LineEndsAndSkippedLines) {
@@ -31,9 +52,9 @@ TEST(FirmwareLines, LineEndsAndSkippedLines) {
   ASSERT_TRUE(lf && crlf && cr);
   for (const auto* lines : {&*lf, &*crlf, &*cr}) {
     ASSERT_EQ(lines->size(), 2u);
-    EXPECT_EQ((*lines)[0].bytes, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(BytesOf((*lines)[0]), std::vector<std::uint8_t>{1});
     EXPECT_EQ((*lines)[0].characters, 3) << "the line end is not counted";
-    EXPECT_EQ((*lines)[1].bytes, std::vector<std::uint8_t>{2});
+    EXPECT_EQ(BytesOf((*lines)[1]), std::vector<std::uint8_t>{2});
   }
 }
 

@@ -355,5 +355,29 @@ TEST(FirmwareInputs, EveryInputFormGivesTheSameImage) {
   std::remove(crlfPath.c_str());
 }
 
+// A file and a stream are read again from their first data line for the
+// pass after a failed one.
+TEST(FirmwareInputs, ASecondPassReadsTheFileOrStreamAgainFromItsFirstDataLine) {
+  const std::string path = ::testing::TempDir() + "firmware-second-pass.hex";
+  std::ofstream(path, std::ios::binary) << kImage;
+  testing::StringStream source{kImage, 5};
+  TStream stream = source.AsStream();
+  const std::function<int(FirmwareBench&)> forms[] = {
+      [&](FirmwareBench& b) { return b.Upgrade(path, false); },
+      [&](FirmwareBench& b) { return b.bus.UpgradeFirmware(&stream, false, nullptr, nullptr); },
+  };
+  for (const auto& form : forms) {
+    FirmwareBench bench;
+    ASSERT_TRUE(bench.connected);
+    bench.booting.inBootLoader = true;
+    bench.booting.failLineAt = 2;
+    bench.booting.failLineOnPasses = 1;
+    EXPECT_EQ(form(bench), 0);
+    EXPECT_EQ(bench.booting.passes, 2);
+    EXPECT_EQ(bench.booting.lastPass, kImageFrames);
+  }
+  std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace krymsbus

@@ -122,6 +122,18 @@ TEST_F(GuestJoin, DisconnectReleasesTheBusEvenWithBroadcastLeftOn) {
   EXPECT_FALSE(bus.GetBroadCastMode());
 }
 
+TEST_F(GuestJoin, ALineThatHangsUpEndsTheJoinAtOnceWithTheWriteError) {
+  ScriptTheMaster();
+  // The line goes away as the PC answers the offer.
+  units.onHostWrite = [this](std::span<const std::uint8_t>) { line.HangUp(); };
+  const std::int64_t startMs = clock.NowMs();
+  EXPECT_FALSE(bus.ConnectToBus());
+  EXPECT_EQ(bus.GetLastError(), mbeWriteFailed);
+  EXPECT_LT(clock.NowMs() - startMs, 3000) << "no listening until the connection time-out";
+  EXPECT_FALSE(bus.IsPortOpen());
+  EXPECT_EQ(bus.GetDeviceCount(), 0);
+}
+
 TEST(FindPortAndConnect, TakesTheFirstPortWhereTheBusAnswers) {
   VirtualClock clock{1000};
   InProcessLine empty{clock};

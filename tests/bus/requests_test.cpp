@@ -123,15 +123,44 @@ TEST_F(Requests, ReadsCopyTheReplyDataOrKeepError21) {
   EXPECT_EQ(BodiesToUnit().size(), 2u) << "the request itself was carried out";
 }
 
+TEST_F(Requests, AnAnswerWithoutTheDataAskedForIsIncomplete) {
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  std::size_t dataBytes = 0;
+  unit.onRequest = [&dataBytes](const Bytes&) { return Answer{100, Bytes(dataBytes, 7)}; };
+  unsigned char buffer[8] = {};
+  struct Case {
+    const char* name;
+    std::size_t dataBytes;
+    std::function<int()> read;
+    int result;
+    int error;
+  } const cases[] = {
+      {"GetData, no data", 0, [&] { return bus.GetData(12, buffer, 8, -1); }, 0,
+       mbeNoOrIncompleteAnswer},
+      {"GetVector, no data", 0, [&] { return bus.GetVector(12, buffer, 8, 0, 0); }, 0,
+       mbeNoOrIncompleteAnswer},
+      {"GetData, one byte", 1, [&] { return bus.GetData(12, buffer, 8, -1); }, 1, mbeNone},
+      {"ReadByAddress, 2 of 4", 2, [&] { return bus.ReadByAddress(0, buffer, 4, 1); }, 0,
+       mbeNoOrIncompleteAnswer},
+      {"ReadByAddress, 4 of 4", 4, [&] { return bus.ReadByAddress(0, buffer, 4, 1); }, 4, mbeNone},
+  };
+  for (const Case& c : cases) {
+    dataBytes = c.dataBytes;
+    EXPECT_EQ(c.read(), c.result) << c.name;
+    EXPECT_EQ(bus.GetLastError(), c.error) << c.name;
+  }
+}
+
 TEST_F(Requests, WideCodesToANarrowDeviceAreRefusedWithoutSending) {
-  ConnectToOneUnit(0x00);
+  testing::PeerUnit& unit = ConnectToOneUnit(0x00);
+  unit.onRequest = [](const Bytes&) { return Answer{100, Bytes{9}}; };
   unsigned char buffer[4];
   EXPECT_EQ(bus.GetData(300, buffer, 4, -1), 0);
   EXPECT_EQ(bus.GetLastError(), mbeWideIndexUnsupported);
   EXPECT_EQ(bus.SetVector(256, kSix, 1, 0, 1), 0);
   EXPECT_EQ(bus.GetLastError(), mbeWideIndexUnsupported);
   EXPECT_TRUE(BodiesToUnit().empty());
-  EXPECT_EQ(bus.GetData(255, buffer, 4, -1), 0);
+  EXPECT_EQ(bus.GetData(255, buffer, 4, -1), 1);
   EXPECT_EQ(bus.GetLastError(), mbeNone);
   EXPECT_EQ(BodiesToUnit().size(), 1u);
 }
@@ -231,6 +260,8 @@ TEST_F(Requests, BroadcastGoesToEveryDeviceUnscrambledAndReadsNothing) {
   bus.SetBroadCastMode(true);
   ASSERT_TRUE(bus.GetBroadCastMode());
   const unsigned char stamp[] = {1, 2};
+  // Long after the last reply: no trailing bytes are awaited either.
+  clock.AdvanceTo(clock.NowMs() + 100);
   const std::int64_t start = clock.NowMs();
   EXPECT_EQ(bus.SetData(0x80, stamp, 2, -1), 2);
   unsigned char buffer[8];
@@ -243,6 +274,25 @@ TEST_F(Requests, BroadcastGoesToEveryDeviceUnscrambledAndReadsNothing) {
   EXPECT_EQ(bus.GetCurrentDevice()->SessionKey, keyBefore);
   EXPECT_EQ(units.BodiesTo(254).size(), 2u);
   (void)unit;
+}
+
+TEST_F(Requests, BroadcastToADeviceWithoutASessionIsRefusedAndSendsNothing) {
+  ConnectToOneUnit();
+  bus.GetCurrentDevice()->SessionOpen = 0;
+  bus.SetBroadCastMode(true);
+  line.TakeHostBytes();
+  unsigned char stamp[] = {1, 2};
+  int length = 2;
+  EXPECT_FALSE(bus.SendCommand(128, stamp, &length, 2));
+  EXPECT_EQ(bus.GetLastError(), mbeNoSession);
+  EXPECT_EQ(bus.SetData(0x80, stamp, 2, -1), 0);
+  EXPECT_EQ(bus.GetLastError(), mbeNoSession);
+  EXPECT_TRUE(line.TakeHostBytes().empty());
+  EXPECT_EQ(bus.GetCurrentDevice()->SessionOpen, 0);
+  // Off again, the first request opens the session as usual.
+  bus.SetBroadCastMode(false);
+  EXPECT_TRUE(bus.SendCommand(128, stamp, &length, 2)) << "error " << bus.GetLastError();
+  EXPECT_EQ(bus.GetCurrentDevice()->SessionOpen, 1);
 }
 
 }  // namespace

@@ -5,22 +5,12 @@
 #include <QStringList>
 #include <map>
 
+#include "text_catalogue.h"
 #include "translator/translator.h"
 
 namespace {
 
-// The catalogue's wordings by text number, Italian then English.
-std::map<int, QStringList> catalogue() {
-  QFile file(TEXT_CATALOGUE);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-  std::map<int, QStringList> rows;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-    if (line.isEmpty() || line.startsWith(u'#')) continue;
-    const QStringList fields = line.split(u'\t');
-    rows[fields[0].toInt()] = fields.mid(2).replaceInStrings("\\n", "\n");
-  }
-  return rows;
-}
+std::map<int, QStringList> catalogue() { return ReadTextCatalogue(TEXT_CATALOGUE); }
 
 class LanguagesDllTest : public testing::Test {
  protected:

@@ -31,6 +31,7 @@ constexpr std::array kFaultNames{
     FaultName{"trailing", FaultKind::kTrailingBytes, 2, kAnyValue},
     FaultName{"bad-escape", FaultKind::kBadEscape, 0, kAnyValue},
     FaultName{"fail-line", FaultKind::kFailDownloadLine, 1, kAnyValue},
+    FaultName{"pass", FaultKind::kPass, 0, kAnyValue},
 };
 
 std::optional<int> parseNumber(std::string_view text) {
@@ -51,8 +52,9 @@ std::optional<Fault> parseFault(const std::string& text) {
     if (colon == std::string::npos) return fault;
     const auto number = parseNumber(std::string_view(text).substr(colon + 1));
     if (!number || *number > entry.highestValue) return std::nullopt;
-    // For busy the number counts replies; for the others it is the value.
-    if (entry.kind == FaultKind::kBusy) {
+    // For busy and pass the number counts exchanges; for the others it is
+    // the value.
+    if (entry.kind == FaultKind::kBusy || entry.kind == FaultKind::kPass) {
       fault.count = *number;
     } else {
       fault.value = *number;

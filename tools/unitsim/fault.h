@@ -20,6 +20,7 @@ enum class FaultKind {
   kTrailingBytes,     // `value` bytes of noise follow the reply
   kBadEscape,         // an escape byte followed by a byte that is no escape
   kFailDownloadLine,  // line `value` (1-based) of the first download pass is refused
+  kPass,              // `count` exchanges go unspoilt, so that the next fault meets a later one
 };
 
 struct Fault {
@@ -28,7 +29,7 @@ struct Fault {
   int count = 1;  // how many exchanges in a row it spoils
 };
 
-// Parses "silence", "busy:3", "code:147", "gap:300", "fail-line:2" ...
+// Parses "silence", "busy:3", "code:147", "gap:300", "fail-line:2", "pass:3" ...
 std::optional<Fault> parseFault(const std::string& text);
 
 bool isEchoFault(FaultKind kind);

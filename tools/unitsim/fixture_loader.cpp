@@ -41,9 +41,9 @@ qint64 integer(const QJsonObject& object, const char* key, qint64 low, qint64 hi
   return static_cast<qint64>(number);
 }
 
-bool flag(const QJsonObject& object, const char* key) {
+bool flag(const QJsonObject& object, const char* key, bool fallback = false) {
   const QJsonValue value = object.value(QLatin1String(key));
-  if (value.isUndefined()) return false;
+  if (value.isUndefined()) return fallback;
   if (!value.isBool()) fail(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
   return value.toBool();
 }
@@ -244,7 +244,9 @@ std::unique_ptr<Unit> readUnit(const QJsonObject& json) {
     id.bigEndian = flag(json, "bigEndian");
     id.wideIndex = flag(json, "wideIndex");
     id.reportsEcho = flag(json, "echoByte");
-    id.echoes = flag(json, "echo");
+    // A unit that cannot tell its echo follows the line, whose setting
+    // expects an echo unless a fixture says otherwise.
+    id.echoes = flag(json, "echo", !id.reportsEcho);
     id.baudRate = static_cast<std::uint32_t>(integer(json, "baudRate", 110, 131000, 9600));
     id.bufferLength = static_cast<std::uint16_t>(integer(json, "bufferLength", 8, 65535, 255));
     unit->runsBus = flag(json, "runsBus");
@@ -306,12 +308,17 @@ FixtureResult loadFixtureText(const std::string& json) {
   return {std::move(fixture), {}};
 }
 
-FixtureResult loadFixtureFile(const std::string& path) {
+FixtureResult loadFixtureFile(const std::string& path,
+                              const std::function<FixtureResult(const std::string&)>& parse) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return {nullptr, "cannot open " + path};
-  FixtureResult result = loadFixtureText(file.readAll().toStdString());
+  FixtureResult result = parse(file.readAll().toStdString());
   if (!result.fixture) result.error = path + ": " + result.error;
   return result;
+}
+
+FixtureResult loadFixtureFile(const std::string& path) {
+  return loadFixtureFile(path, loadFixtureText);
 }
 
 }  // namespace unitsim

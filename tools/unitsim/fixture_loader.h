@@ -1,6 +1,7 @@
 // Reads a fixture file (JSON) that describes the units of one system.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct FixtureResult {
 };
 
 FixtureResult loadFixtureFile(const std::string& path);
+// The file's text handed to `parse`; an error names the file.
+FixtureResult loadFixtureFile(const std::string& path,
+                              const std::function<FixtureResult(const std::string&)>& parse);
 FixtureResult loadFixtureText(const std::string& json);
 
 }  // namespace unitsim

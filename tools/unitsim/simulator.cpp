@@ -12,6 +12,7 @@
 #include "bus_master.h"
 #include "pty_line.h"
 #include "unit_bus.h"
+#include "unit_clock.h"
 
 namespace unitsim {
 
@@ -157,6 +158,22 @@ std::optional<UnitStatus> Simulator::unitStatus(std::uint8_t address) const {
                     unit->baudRate,
                     unit->boot.pass,
                     unit->boot.image};
+}
+
+std::optional<UnitClock> Simulator::unitClock(std::uint8_t address) const {
+  std::lock_guard lock(mutex_);
+  const Unit* unit = findUnit(address);
+  if (unit == nullptr) return std::nullopt;
+  return UnitClock{clockSecondsSince2000(*unit), unit->clockLost};
+}
+
+bool Simulator::setUnitClock(std::uint8_t address, const UnitClock& clock) {
+  std::lock_guard lock(mutex_);
+  Unit* unit = findUnit(address);
+  if (unit == nullptr) return false;
+  setClockSecondsSince2000(*unit, clock.secondsSince2000);
+  unit->clockLost = clock.lost;
+  return true;
 }
 
 bool Simulator::guestHoldsBus() const {

@@ -41,6 +41,13 @@ struct UnitStatus {
   std::vector<DownloadLine> image;
 };
 
+// A unit's real-time clock: its date and time in seconds since 2000-01-01
+// 00:00, and whether it reports the clock lost.
+struct UnitClock {
+  std::int64_t secondsSince2000 = 0;
+  bool lost = false;
+};
+
 class Simulator {
  public:
   Simulator(std::unique_ptr<SystemFixture> system, SimulatorOptions options);
@@ -61,6 +68,9 @@ class Simulator {
   // Spoils the unit's next exchanges, in the order queued.
   bool queueFault(std::uint8_t address, const Fault& fault);
   std::optional<UnitStatus> unitStatus(std::uint8_t address) const;
+  // The unit's clock now; a setting runs on from the moment it is made.
+  std::optional<UnitClock> unitClock(std::uint8_t address) const;
+  bool setUnitClock(std::uint8_t address, const UnitClock& clock);
   bool guestHoldsBus() const;
 
   ByteCounters counters() const { return log_.counters(); }

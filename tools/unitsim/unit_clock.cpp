@@ -14,11 +14,19 @@ constexpr std::uint8_t kHasDay = 0x04;
 constexpr std::uint8_t kClockLost = 0x08;
 constexpr std::size_t kClockWriteLength = 7;
 
-std::int64_t unitSecondsSince2000(const Unit& unit) {
-  return static_cast<std::int64_t>(std::time(nullptr)) - kUnixTimeOf2000 + unit.clockOffsetSeconds;
+std::int64_t systemSecondsSince2000() {
+  return static_cast<std::int64_t>(std::time(nullptr)) - kUnixTimeOf2000;
 }
 
 }  // namespace
+
+std::int64_t clockSecondsSince2000(const Unit& unit) {
+  return systemSecondsSince2000() + unit.clockOffsetSeconds;
+}
+
+void setClockSecondsSince2000(Unit& unit, std::int64_t seconds) {
+  unit.clockOffsetSeconds = seconds - systemSecondsSince2000();
+}
 
 void startClockAtLocalTime(Unit& unit) {
   const std::time_t now = std::time(nullptr);
@@ -32,13 +40,13 @@ Reply answerClock(Unit& unit, std::span<const std::uint8_t> data, bool mayRead) 
     const std::int64_t seconds = data[1] | data[2] << 8 | data[3] << 16;
     const std::int64_t day = little16(&data[5]);
     if (seconds >= kSecondsPerDay) return negative();
-    unit.clockOffsetSeconds += day * kSecondsPerDay + seconds - unitSecondsSince2000(unit);
+    setClockSecondsSince2000(unit, day * kSecondsPerDay + seconds);
     unit.clockLost = false;
     return done();
   }
   if (!mayRead || data.size() != 1 || data[0] != 0) return rejected();
   if (unit.clockLost) return done({kClockLost});
-  const std::int64_t now = unitSecondsSince2000(unit);
+  const std::int64_t now = clockSecondsSince2000(unit);
   const std::int64_t day = now / kSecondsPerDay;
   const std::int64_t seconds = now % kSecondsPerDay;
   // 2000-01-01 was a Saturday; Monday counts 0.

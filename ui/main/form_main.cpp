@@ -36,6 +36,9 @@
 #include "startup_gate.h"
 #include "xyprograms_page.h"
 
+// The pictures are linked from a static library: register them by hand.
+static void RegisterPictures() { Q_INIT_RESOURCE(pictures); }
+
 namespace reefdesk {
 
 TFormMain* FormMain = nullptr;
@@ -83,6 +86,7 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
       FModule(module),
       FClock(clock),
       FPcSettings(*module.KryRegistryData, *module.Translator, module.Ui()) {
+  RegisterPictures();
   setObjectName(QStringLiteral("FormMain"));
   CreateActions();
   CreateMenus();

@@ -31,9 +31,9 @@ class TFormMainKtr : public TFormMain {
   // The design colour of the navigation column.
   static constexpr TColor kNavigationColor = 8404992;
   static constexpr int kNavigationWidth = 139;
-  // The logo at the toolbar's right end.
+  // The logo at the toolbar's right end, centred in the bar's height.
   static constexpr int kLogoRightMargin = 20;
-  static constexpr int kLogoTop = 7;
+  static constexpr int kLogoTop = 3;
 
   explicit TFormMainKtr(THydroDataModule& module, const TTickClock& clock = SystemTickClock(),
                         QWidget* parent = nullptr);

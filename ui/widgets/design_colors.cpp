@@ -19,6 +19,7 @@ constexpr std::pair<TColor, QPalette::ColorRole> kSystemRoles[] = {
     {clBtnShadow, QPalette::Mid},
     {clGrayText, QPalette::PlaceholderText},
     {clBtnText, QPalette::ButtonText},
+    {clBtnHighlight, QPalette::Light},
     {clInfoText, QPalette::ToolTipText},
     {clInfoBk, QPalette::ToolTipBase},
 };

@@ -79,8 +79,8 @@ enum TMsBusErrorCode : int {
   mbeBaudRateAboveMaximum = 4,
   mbeArgumentOutOfRange = 5,
   mbeNotAllowedWhilePortOpen = 6,
-  mbeWriteFailed = 7,
-  mbeNoOrIncompleteAnswer = 8,
+  mbeWriteFailed = 7,           // also once the port's line has hung up
+  mbeNoOrIncompleteAnswer = 8,  // also "done" without the data asked for
   mbeNothingReceived = 9,
   mbeEchoMismatch = 10,
   mbeChecksumError = 11,

@@ -42,6 +42,10 @@ class ByteChannel {
   virtual bool Purge() = 0;
   // Puts the line into the break state or releases it.
   virtual bool SetBreak(bool on) = 0;
+  // True once the line has gone away (the other end hung up, the adapter was
+  // pulled): nothing can be written or read on it any more, and a read
+  // returns at once.
+  virtual bool HungUp() const = 0;
 };
 
 // The ports a bus object can open: port number n (1-based) is entry n - 1 of

@@ -21,13 +21,14 @@ class InProcessChannel final : public ByteChannel {
   std::optional<unsigned> MaxBaudRate() const override { return line_.maxBaudRate_; }
 
   bool Write(std::span<const std::uint8_t> bytes) override {
-    if (line_.failHostWrites_) return false;
+    if (line_.failHostWrites_ || line_.hungUp_) return false;
     line_.fromHost_.insert(line_.fromHost_.end(), bytes.begin(), bytes.end());
     if (line_.onHostWrite_) line_.onHostWrite_(line_, bytes);
     return true;
   }
 
   std::size_t Read(std::span<std::uint8_t> buffer, ReadLimits limits) override {
+    if (line_.hungUp_) return 0;
     VirtualClock& clock = line_.clock_;
     ReadDeadline deadline(clock.NowMs(), limits);
     std::size_t received = 0;
@@ -64,6 +65,8 @@ class InProcessChannel final : public ByteChannel {
     }
     return true;
   }
+
+  bool HungUp() const override { return line_.hungUp_; }
 
  private:
   InProcessLine& line_;

@@ -43,6 +43,9 @@ class InProcessLine {
   void SetMaxBaudRate(std::optional<unsigned> rate) { maxBaudRate_ = rate; }
   void FailHostWrites(bool fail) { failHostWrites_ = fail; }
   void RefuseLineSettings(bool refuse) { refuseLineSettings_ = refuse; }
+  // The peer goes away: from now on the host's writes fail and its reads
+  // return at once with nothing.
+  void HangUp() { hungUp_ = true; }
 
   // The host's side: one open channel at a time; null while one is open. The
   // line must outlive the channel.
@@ -66,6 +69,7 @@ class InProcessLine {
   bool hostOpen_ = false;
   bool failHostWrites_ = false;
   bool refuseLineSettings_ = false;
+  bool hungUp_ = false;
 };
 
 // Named in-process lines standing in for the machine's serial ports; the

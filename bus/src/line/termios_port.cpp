@@ -75,6 +75,7 @@ bool TermiosPort::WaitUntilReady(short events, std::int64_t untilMs) {
 }
 
 bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
+  if (hungUp_) return false;
   const std::int64_t giveUpMs =
       clock_.NowMs() + kWriteGraceMs + 2 * WireTimeMs(bytes.size(), baudRate_);
   std::size_t sent = 0;
@@ -87,6 +88,7 @@ bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
     } else if (written < 0 && errno == EAGAIN) {
       if (!WaitUntilReady(POLLOUT, giveUpMs)) return false;
     } else {
+      hungUp_ = written < 0;
       return false;
     }
   }
@@ -96,7 +98,7 @@ bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
 std::size_t TermiosPort::Read(std::span<std::uint8_t> buffer, ReadLimits limits) {
   ReadDeadline deadline(clock_.NowMs(), limits);
   std::size_t received = 0;
-  while (received < buffer.size()) {
+  while (!hungUp_ && received < buffer.size()) {
     const ssize_t count = ::read(fd_, buffer.data() + received, buffer.size() - received);
     if (count > 0) {
       received += static_cast<std::size_t>(count);
@@ -104,8 +106,12 @@ std::size_t TermiosPort::Read(std::span<std::uint8_t> buffer, ReadLimits limits)
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
-    // 0 or an error other than "nothing yet": the line has hung up.
-    if (count == 0 || errno != EAGAIN) break;
+    // 0 or an error other than "nothing yet": the line has hung up, and
+    // every further read would return at once.
+    if (count == 0 || errno != EAGAIN) {
+      hungUp_ = true;
+      break;
+    }
     if (!WaitUntilReady(POLLIN, deadline.LimitMs())) break;
   }
   return received;

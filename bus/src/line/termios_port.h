@@ -26,6 +26,7 @@ class TermiosPort final : public ByteChannel {
   bool Drain() override;
   bool Purge() override;
   bool SetBreak(bool on) override;
+  bool HungUp() const override { return hungUp_; }
 
  private:
   TermiosPort(int fd, std::optional<unsigned> maxBaudRate, Clock& clock);
@@ -36,6 +37,7 @@ class TermiosPort final : public ByteChannel {
   std::optional<unsigned> maxBaudRate_;
   Clock& clock_;
   unsigned baudRate_ = 9600;
+  bool hungUp_ = false;
 };
 
 }  // namespace krymsbus

@@ -55,6 +55,10 @@ class TKryMSBusPhysical : public TKryMSBus {
   // this read.
   bool ReadBytes(std::uint8_t* buffer, int* count, int timeoutMs) noexcept;
   void PurgePort() noexcept;
+  // True once the open port's line has gone away. Every byte operation on it
+  // then fails at once with error 7: the port can no longer be written,
+  // whichever operation found it out.
+  bool LineHungUp() const noexcept { return channel_ != nullptr && channel_->HungUp(); }
   // Keeps code unless an earlier one is kept: the first error wins.
   void RecordError(int code) noexcept;
 

@@ -31,7 +31,9 @@ bool TKryMSBusPhysical::WriteBytes(const std::uint8_t* data, int count, bool che
     }
     std::uint8_t echo = 0;
     if (channel_->Read(std::span(&echo, 1), {answerTimeoutMs_, intervalTimeoutMs_}) != 1) {
-      RecordError(index == 0 ? mbeNothingReceived : mbeNoOrIncompleteAnswer);
+      RecordError(LineHungUp() ? mbeWriteFailed
+                  : index == 0 ? mbeNothingReceived
+                               : mbeNoOrIncompleteAnswer);
       return false;
     }
     if (echo != bytes[index]) {
@@ -54,7 +56,11 @@ bool TKryMSBusPhysical::ReadBytes(std::uint8_t* buffer, int* count, int timeoutM
       channel_->Read(std::span(buffer, wanted), {totalMs, intervalTimeoutMs_});
   if (received == wanted) return true;
   *count = static_cast<int>(received);
-  RecordError(received == 0 && !EchoInForce() ? mbeNothingReceived : mbeNoOrIncompleteAnswer);
+  if (LineHungUp()) {
+    RecordError(mbeWriteFailed);
+  } else {
+    RecordError(received == 0 && !EchoInForce() ? mbeNothingReceived : mbeNoOrIncompleteAnswer);
+  }
   return false;
 }
 

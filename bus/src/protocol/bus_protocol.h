@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "physical/bus_physical.h"
@@ -125,6 +124,9 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   // The data of the last reply; empty after a broadcast.
   std::span<const std::uint8_t> ReplyData() const noexcept;
   bool RecoverDevice() noexcept;
+  // Lets the line fall quiet after the last reply, dropping what trails it,
+  // and empties the port's buffers: the next reply starts clean.
+  void DropWhatTrails() noexcept;
   // Sets the no-recovery flag for the life of the guard and clears it after.
   class NoRecoveryScope;
 
@@ -156,15 +158,17 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   // Requests (requests.cpp).
   // Sends a body to the current device; error 5 when it is unusable.
   bool Send(const RequestBody& body) noexcept;
-  int ReadObject(unsigned code, const RequestBody& body, unsigned char* buffer, int size) noexcept;
+  // A read whose answer carries fewer than leastBytes data bytes fails as an
+  // incomplete answer (error 8).
+  int ReadObject(unsigned code, const RequestBody& body, unsigned char* buffer, int size,
+                 std::size_t leastBytes = 1) noexcept;
   int WriteObject(unsigned code, const RequestBody& body, unsigned count) noexcept;
   bool CodeAccepted(unsigned code) noexcept;
-  int CopyReplyData(unsigned char* buffer, int size) noexcept;
+  int CopyReplyData(unsigned char* buffer, int size, std::size_t leastBytes) noexcept;
 
   // Firmware download (firmware.cpp).
-  int Download(std::string_view text, bool resync, TUpgradeCallBack callback, void* user) noexcept;
-  int SendPasses(std::span<const FirmwareLine> lines, TUpgradeCallBack callback,
-                 void* user) noexcept;
+  int Download(FirmwareSource& source, bool resync, TUpgradeCallBack callback, void* user) noexcept;
+  int SendPasses(FirmwareReader& reader, TUpgradeCallBack callback, void* user) noexcept;
   int LeaveBootModeWith(int result) noexcept;
   std::uint8_t TickByte() noexcept { return static_cast<std::uint8_t>(clock_.NowMs() & 0xFF); }
 
@@ -193,6 +197,9 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   // The reply of the last exchange, and the guest's frame in hand.
   ReplyDecoder reply_;
   bool replyExpected_ = false;
+  // When the last byte of a reply's try was read; none once the line has
+  // been found quiet after it.
+  std::optional<std::int64_t> lastByteMs_;
   FrameGatherer guestFrame_;
   enum class GuestReception { kWaitingForStart, kWaitingForAddress, kTaking, kDropping };
   GuestReception guestReception_ = GuestReception::kWaitingForStart;

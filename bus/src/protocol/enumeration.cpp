@@ -34,13 +34,14 @@ bool TKryMSBusProtocol::EnumerateBus() noexcept {
   } else {
     EnumerateAsMaster();
   }
-  // Sessions that fail to open here are opened again by the first request.
-  for (std::size_t index = 0; index < devices_.size(); ++index) {
+  // Sessions that fail to open here are opened again by the first request;
+  // a line that has gone away ends the enumeration instead.
+  for (std::size_t index = 0; index < devices_.size() && !LineHungUp(); ++index) {
     current_ = devices_[index].get();
     if (master_ != nullptr) ProbeCurrentDevice();
     OpenSession();
   }
-  return !devices_.empty();
+  return !devices_.empty() && !LineHungUp();
 }
 
 void TKryMSBusProtocol::EnumerateAsMaster() noexcept {
@@ -48,7 +49,8 @@ void TKryMSBusProtocol::EnumerateAsMaster() noexcept {
   SetAnswerTimeout(GetEnumerationTimeout());
   {
     NoRecoveryScope scope(*this);
-    for (unsigned address = minSlaveAddress_; address <= maxSlaveAddress_; ++address) {
+    for (unsigned address = minSlaveAddress_; address <= maxSlaveAddress_ && !LineHungUp();
+         ++address) {
       const auto unit = static_cast<std::uint8_t>(address);
       const auto answer = CallEnumeration(unit, std::nullopt);
       if (!answer) continue;

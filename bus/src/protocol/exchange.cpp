@@ -14,6 +14,15 @@ constexpr std::int64_t kBusyWaitMs = 500;
 // escaped. A try reads at most two of those, a reply and what trails it, so a
 // line that never falls quiet cannot hold the exchange for ever.
 constexpr std::size_t kMostBytesOfOneTry = 4 * kMaxLengthByte;
+// A unit that goes on sending after its reply sends its next byte within a
+// byte time; two byte times of silence end what trails the reply.
+constexpr std::int64_t kQuietByteTimes = 2;
+constexpr std::int64_t kBitsPerByte = 10;
+
+std::int64_t QuietSpellMs(unsigned baudRate) {
+  const std::int64_t bitsMs = kQuietByteTimes * kBitsPerByte * 1000;
+  return (bitsMs + baudRate - 1) / baudRate;
+}
 
 }  // namespace
 
@@ -50,9 +59,12 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
     const std::uint8_t key = scrambled && current_ != nullptr ? current_->SessionKey : 0;
     const std::vector<std::uint8_t> line = EncodeRequest(plain, key);
     if (attempt > 1) sleeper_.SleepMs(kRetryGapMs);
+    DropWhatTrails();
     ClearLastError();
-    PurgePort();
-    if (!WriteBytes(line.data(), 1, false)) continue;
+    if (!WriteBytes(line.data(), 1, false)) {
+      if (LineHungUp()) return false;
+      continue;
+    }
     if (!WriteBytes(line.data() + 1, static_cast<int>(line.size() - 1), echo)) {
       if (!RecoverDevice()) return false;
       continue;
@@ -69,6 +81,7 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
     std::size_t bytesRead = 0;
     while (bytesRead < kMostBytesOfOneTry && ReadBytes(&received, &count, 0)) {
       ++bytesRead;
+      lastByteMs_ = clock_.NowMs();
       if (outcome != Outcome::kNone) continue;
       const ReplyDecoder::State state = reply_.Feed(received);
       if (state == ReplyDecoder::State::kGathering) continue;
@@ -101,6 +114,8 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
       }
       outcome = Outcome::kNoResult;
     }
+    // A line that has gone away answers no further try.
+    if (LineHungUp()) return false;
     // A busy or unknown reply was a right reply: the next try needs no recovery.
     if (outcome == Outcome::kNoResult) continue;
     // No reply completed; a read that timed out has already said why.
@@ -111,8 +126,24 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
   return false;
 }
 
+void TKryMSBusProtocol::DropWhatTrails() noexcept {
+  const std::int64_t quietMs = QuietSpellMs(BaudRateInForce());
+  std::size_t dropped = 0;
+  while (lastByteMs_ && dropped < kMostBytesOfOneTry) {
+    const std::int64_t waitMs = *lastByteMs_ + quietMs - clock_.NowMs();
+    if (waitMs <= 0) break;
+    std::uint8_t received = 0;
+    int count = 1;
+    if (!ReadBytes(&received, &count, static_cast<int>(waitMs))) break;
+    lastByteMs_ = clock_.NowMs();
+    ++dropped;
+  }
+  lastByteMs_.reset();
+  PurgePort();
+}
+
 bool TKryMSBusProtocol::RecoverDevice() noexcept {
-  if (noRecovery_ || downloading_) return false;
+  if (noRecovery_ || downloading_ || LineHungUp()) return false;
   const int failure = GetLastError();
   NoRecoveryScope scope(*this);
   PurgePort();

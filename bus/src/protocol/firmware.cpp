@@ -1,6 +1,5 @@
 // Firmware download: the unit is put into its boot loader, the line into boot
 // mode, and every data line of the file is sent as one command, in passes.
-#include <string>
 
 #include "protocol/bus_protocol.h"
 
@@ -32,6 +31,12 @@ enum DownloadResult {
   kLineFailed = 100,
 };
 
+// A file that cannot be read is "no file"; one that is no firmware line
+// file, "not the header" (also when the header is right but a line is not).
+int ResultOf(FirmwareReader::Step step) {
+  return step == FirmwareReader::Step::kUnreadable ? kNoInput : kNotFirmware;
+}
+
 }  // namespace
 
 int TKryMSBusProtocol::UpgradeFirmware(char* fileNameOrText, bool resync, TUpgradeCallBack callback,
@@ -43,34 +48,24 @@ int TKryMSBusProtocol::UpgradeFirmware(char* fileNameOrText, bool resync, TUpgra
   ClearLastError();
   if (!CheckSession(false)) return kNotConnected;
   if (fileNameOrText == nullptr) return kNoInput;
-  if (IsFirmwareText(fileNameOrText)) return Download(fileNameOrText, resync, callback, user);
-  const auto content = ReadWholeFile(fileNameOrText);
-  if (!content) return kNoInput;
-  return Download(*content, resync, callback, user);
+  const auto source =
+      IsFirmwareText(fileNameOrText) ? TextSource(fileNameOrText) : FileSource(fileNameOrText);
+  if (!source) return kNoInput;
+  return Download(*source, resync, callback, user);
 }
 
 int TKryMSBusProtocol::UpgradeFirmware(TStream* image, bool resync, TUpgradeCallBack callback,
                                        void* user) noexcept {
   if (image == nullptr || image->Read == nullptr) return kNoInput;
-  std::string content;
-  char chunk[4096];
-  for (;;) {
-    const std::int64_t got = image->Read(image->Context, static_cast<std::int64_t>(content.size()),
-                                         chunk, static_cast<std::int64_t>(sizeof chunk));
-    if (got < 0) return kNoInput;
-    if (got == 0) break;
-    content.append(chunk, static_cast<std::size_t>(std::min<std::int64_t>(got, sizeof chunk)));
-  }
-  // The image is text ending at its first zero byte. It is always taken as
-  // the firmware itself: its content never names a file to open.
-  content.resize(content.find('\0') == std::string::npos ? content.size() : content.find('\0'));
   if (callback == nullptr) {
     callback = progressCallback_;
     user = progressUser_;
   }
   ClearLastError();
   if (!CheckSession(false)) return kNotConnected;
-  return Download(content, resync, callback, user);
+  // The stream is always the firmware itself: its content never names a
+  // file to open.
+  return Download(*StreamSource(*image), resync, callback, user);
 }
 
 int TKryMSBusProtocol::LeaveBootModeWith(int result) noexcept {
@@ -78,12 +73,14 @@ int TKryMSBusProtocol::LeaveBootModeWith(int result) noexcept {
   return result;
 }
 
-int TKryMSBusProtocol::Download(std::string_view text, bool resync, TUpgradeCallBack callback,
+int TKryMSBusProtocol::Download(FirmwareSource& source, bool resync, TUpgradeCallBack callback,
                                 void* user) noexcept {
-  // The whole file is checked first: a unit is never left in its boot
-  // loader with half a file that could not be sent.
-  const auto lines = ParseFirmwareLines(text);
-  if (!lines) return kNotFirmware;
+  // The whole file is read and checked first: a unit is never left in its
+  // boot loader with half a file that could not be sent.
+  FirmwareReader reader(source);
+  FirmwareReader::Step checked = reader.ReadHeader();
+  if (checked == FirmwareReader::Step::kLine) checked = reader.CheckAll();
+  if (checked != FirmwareReader::Step::kEnd) return ResultOf(checked);
   if (!ReadDeviceInfo()) return kNoDeviceInfo;
   if (current_->Model != 0) {
     unsigned char key = kEnterBootLoaderKey;
@@ -92,7 +89,7 @@ int TKryMSBusProtocol::Download(std::string_view text, bool resync, TUpgradeCall
     sleeper_.SleepMs(bootTimeMs_);
     if (!ResyncCurrentDevice()) return kSilentInBootLoader;
   }
-  const int passesResult = SendPasses(*lines, callback, user);
+  const int passesResult = SendPasses(reader, callback, user);
   if (passesResult != kDone) return passesResult;
   downloading_ = false;
   if (!SendCommand(kCommandEndDownload, nullptr, nullptr, 0)) return LeaveBootModeWith(kEndFailed);
@@ -104,7 +101,7 @@ int TKryMSBusProtocol::Download(std::string_view text, bool resync, TUpgradeCall
   return kDone;
 }
 
-int TKryMSBusProtocol::SendPasses(std::span<const FirmwareLine> lines, TUpgradeCallBack callback,
+int TKryMSBusProtocol::SendPasses(FirmwareReader& reader, TUpgradeCallBack callback,
                                   void* user) noexcept {
   for (unsigned pass = 1;; ++pass) {
     if (!SetBootMode(true)) return LeaveBootModeWith(kBootModeNotEntered);
@@ -118,13 +115,18 @@ int TKryMSBusProtocol::SendPasses(std::span<const FirmwareLine> lines, TUpgradeC
       return LeaveBootModeWith(kAborted);
     }
     bool lineFailed = false;
-    for (const FirmwareLine& line : lines) {
+    reader.Rewind();
+    FirmwareLine line;
+    for (;;) {
+      const FirmwareReader::Step step = reader.Next(line);
+      if (step == FirmwareReader::Step::kEnd) break;
+      // The file was checked whole; it changed while it was being sent.
+      if (step != FirmwareReader::Step::kLine) return LeaveBootModeWith(ResultOf(step));
       if (callback != nullptr && !callback(user, kCallbackLine, line.characters)) {
         return LeaveBootModeWith(kAborted);
       }
-      std::vector<unsigned char> bytes(line.bytes.begin(), line.bytes.end());
-      int length = static_cast<int>(bytes.size());
-      if (!SendCommand(line.command, bytes.data(), &length, 0)) {
+      int length = static_cast<int>(line.byteCount);
+      if (!SendCommand(line.command, line.data.data(), &length, 0)) {
         lineFailed = true;
         break;
       }

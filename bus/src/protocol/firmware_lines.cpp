@@ -1,13 +1,11 @@
 #include "protocol/firmware_lines.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace krymsbus {
 namespace {
 
-constexpr std::size_t kMaxLineCharacters = 254;
+constexpr int kEndOfText = -1;
 
 std::optional<std::uint8_t> CommandOfKind(char kind) {
   switch (kind) {
@@ -38,31 +36,19 @@ bool EqualIgnoringCase(std::string_view left, std::string_view right) {
   return true;
 }
 
-// Splits off the next line at LF, CR LF or CR.
-std::string_view NextLine(std::string_view& rest) {
-  const std::size_t end = rest.find_first_of("\r\n");
-  const std::string_view line = rest.substr(0, end);
-  if (end == std::string_view::npos) {
-    rest = {};
-  } else {
-    const bool crLf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
-    rest.remove_prefix(end + (crLf ? 2 : 1));
-  }
-  return line;
-}
-
-std::optional<FirmwareLine> DecodeDataLine(std::uint8_t command, std::string_view line) {
-  const std::string_view digits = line.substr(1);
-  if (line.size() > kMaxLineCharacters || digits.size() % 2 != 0) return std::nullopt;
-  FirmwareLine decoded{command, {}, static_cast<int>(line.size())};
-  decoded.bytes.reserve(digits.size() / 2);
+bool DecodeDataLine(std::uint8_t command, std::string_view text, FirmwareLine& line) {
+  const std::string_view digits = text.substr(1);
+  if (digits.size() % 2 != 0) return false;
+  line.command = command;
+  line.characters = static_cast<int>(text.size());
+  line.byteCount = 0;
   for (std::size_t index = 0; index < digits.size(); index += 2) {
     const auto high = HexDigit(digits[index]);
     const auto low = HexDigit(digits[index + 1]);
-    if (!high || !low) return std::nullopt;
-    decoded.bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
+    if (!high || !low) return false;
+    line.data[line.byteCount++] = static_cast<std::uint8_t>(*high << 4 | *low);
   }
-  return decoded;
+  return true;
 }
 
 }  // namespace
@@ -71,28 +57,102 @@ bool IsFirmwareText(const char* text) {
   return std::strncmp(text, kFirmwareHeader.data(), kFirmwareTextMarkLength) == 0;
 }
 
-std::optional<std::vector<FirmwareLine>> ParseFirmwareLines(std::string_view text) {
-  std::string_view rest = text;
-  if (!EqualIgnoringCase(NextLine(rest), kFirmwareHeader)) return std::nullopt;
-  std::vector<FirmwareLine> lines;
-  while (!rest.empty()) {
-    const std::string_view line = NextLine(rest);
-    if (line.empty()) continue;
-    const auto command = CommandOfKind(line.front());
-    if (!command) continue;
-    auto decoded = DecodeDataLine(*command, line);
-    if (!decoded) return std::nullopt;
-    lines.push_back(std::move(*decoded));
+std::optional<int> FirmwareReader::Peek() {
+  if (bufferIndex_ == bufferLength_) {
+    bufferStart_ += bufferLength_;
+    bufferIndex_ = 0;
+    bufferLength_ = 0;
+    const auto count = source_.ReadAt(bufferStart_, buffer_);
+    if (!count) return std::nullopt;
+    bufferLength_ = std::min(*count, buffer_.size());
+    if (bufferLength_ == 0) return kEndOfText;
   }
-  return lines;
+  return static_cast<unsigned char>(buffer_[bufferIndex_]);
 }
 
-std::optional<std::string> ReadWholeFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
-  return content;
+std::optional<int> FirmwareReader::Get() {
+  const auto next = Peek();
+  if (next && *next != kEndOfText) ++bufferIndex_;
+  return next;
+}
+
+std::optional<bool> FirmwareReader::EndsLine(int character) {
+  if (character == '\n') return true;
+  if (character != '\r') return false;
+  const auto after = Peek();
+  if (!after) return std::nullopt;
+  if (*after == '\n') Get();
+  return true;
+}
+
+FirmwareReader::Step FirmwareReader::ReadLine() {
+  lineLength_ = 0;
+  for (bool any = false;; any = true) {
+    const auto next = Get();
+    if (!next) return Step::kUnreadable;
+    if (*next == kEndOfText) return any ? Step::kLine : Step::kEnd;
+    const auto ends = EndsLine(*next);
+    if (!ends) return Step::kUnreadable;
+    if (*ends) return Step::kLine;
+    if (lineLength_ == line_.size()) return Step::kNotFirmware;
+    line_[lineLength_++] = static_cast<char>(*next);
+  }
+}
+
+FirmwareReader::Step FirmwareReader::SkipRestOfLine() {
+  for (;;) {
+    const auto next = Get();
+    if (!next) return Step::kUnreadable;
+    if (*next == kEndOfText) return Step::kLine;
+    const auto ends = EndsLine(*next);
+    if (!ends) return Step::kUnreadable;
+    if (*ends) return Step::kLine;
+  }
+}
+
+FirmwareReader::Step FirmwareReader::ReadHeader() {
+  bufferStart_ = 0;
+  bufferLength_ = 0;
+  bufferIndex_ = 0;
+  const Step step = ReadLine();
+  if (step == Step::kUnreadable) return step;
+  if (step != Step::kLine || !EqualIgnoringCase({line_.data(), lineLength_}, kFirmwareHeader)) {
+    return Step::kNotFirmware;
+  }
+  firstDataLine_ = bufferStart_ + bufferIndex_;
+  return Step::kLine;
+}
+
+void FirmwareReader::Rewind() {
+  bufferStart_ = firstDataLine_;
+  bufferLength_ = 0;
+  bufferIndex_ = 0;
+}
+
+FirmwareReader::Step FirmwareReader::Next(FirmwareLine& line) {
+  for (;;) {
+    const Step step = ReadLine();
+    const std::optional<std::uint8_t> command =
+        lineLength_ > 0 ? CommandOfKind(line_[0]) : std::nullopt;
+    if (step == Step::kNotFirmware && !command) {
+      // A long line of another kind is skipped like any other.
+      const Step skipped = SkipRestOfLine();
+      if (skipped != Step::kLine) return skipped;
+      continue;
+    }
+    if (step != Step::kLine) return step;
+    if (!command) continue;
+    if (!DecodeDataLine(*command, {line_.data(), lineLength_}, line)) return Step::kNotFirmware;
+    return Step::kLine;
+  }
+}
+
+FirmwareReader::Step FirmwareReader::CheckAll() {
+  FirmwareLine line;
+  for (;;) {
+    const Step step = Next(line);
+    if (step != Step::kLine) return step;
+  }
 }
 
 }  // namespace krymsbus

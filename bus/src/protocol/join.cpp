@@ -17,7 +17,11 @@ bool TKryMSBusProtocol::ConnectToBus() noexcept {
   if (Connected()) DisconnectFromBus();
   if (!OpenPort()) return false;
   if (JoinBus() && EnumerateBus()) return true;
+  // The caller learns why the join failed, not how leaving the bus went.
+  const int failure = GetLastError();
   DisconnectFromBus();
+  ClearLastError();
+  RecordError(failure);
   return false;
 }
 
@@ -33,7 +37,7 @@ void TKryMSBusProtocol::DisconnectFromBus() noexcept {
   // A broadcast switch left on would send the release, and the next
   // connection's frames, to every device instead of the one addressed.
   broadcastMode_ = false;
-  if (master_ != nullptr && master_->SessionOpen != 0) ReleaseMaster();
+  if (master_ != nullptr && master_->SessionOpen != 0 && !LineHungUp()) ReleaseMaster();
   ForgetDevices();
   busConnected_ = false;
   joinState_ = kIdle;
@@ -67,6 +71,15 @@ bool TKryMSBusProtocol::JoinBus() noexcept {
     std::uint8_t received = 0;
     int count = 1;
     if (!ReadBytes(&received, &count, 0)) {
+      // A hung-up line returns from every read at once: listening on would
+      // only spin until the time-out. The silences heard before it were no
+      // failure; the line's end is.
+      if (LineHungUp()) {
+        ClearLastError();
+        RecordError(mbeWriteFailed);
+        busConnected_ = false;
+        return false;
+      }
       guestReception_ = GuestReception::kWaitingForStart;
       continue;
     }

@@ -49,8 +49,15 @@ bool TKryMSBusProtocol::CodeAccepted(unsigned code) noexcept {
   return false;
 }
 
-int TKryMSBusProtocol::CopyReplyData(unsigned char* buffer, int size) noexcept {
+int TKryMSBusProtocol::CopyReplyData(unsigned char* buffer, int size,
+                                     std::size_t leastBytes) noexcept {
   const auto reply = ReplyData();
+  // A unit that answers "done" without the data asked for has not answered
+  // the read: its result must not pass for an empty value.
+  if (reply.size() < leastBytes) {
+    RecordError(mbeNoOrIncompleteAnswer);
+    return 0;
+  }
   if (size < 0 || static_cast<std::size_t>(size) < reply.size() ||
       (buffer == nullptr && !reply.empty())) {
     RecordError(mbeBufferTooSmall);
@@ -61,9 +68,9 @@ int TKryMSBusProtocol::CopyReplyData(unsigned char* buffer, int size) noexcept {
 }
 
 int TKryMSBusProtocol::ReadObject(unsigned code, const RequestBody& body, unsigned char* buffer,
-                                  int size) noexcept {
+                                  int size, std::size_t leastBytes) noexcept {
   if (!CheckSession(true) || !CodeAccepted(code) || !Send(body)) return 0;
-  return CopyReplyData(buffer, size);
+  return CopyReplyData(buffer, size, leastBytes);
 }
 
 int TKryMSBusProtocol::WriteObject(unsigned code, const RequestBody& body,
@@ -158,7 +165,7 @@ int TKryMSBusProtocol::ReadByAddress(int address, unsigned char* buffer, int cou
     return 0;
   }
   return ReadObject(0, RequestBody(kTypeReadMemory).Byte(memoryType).Byte(count).Long(address),
-                    buffer, count);
+                    buffer, count, static_cast<std::size_t>(count));
 }
 
 int TKryMSBusProtocol::WriteByAddress(int address, const unsigned char* data, unsigned count,

@@ -36,6 +36,13 @@ bool TKryMSBusProtocol::CheckSession(bool openIfNeeded) noexcept {
 
 bool TKryMSBusProtocol::OpenSession() noexcept {
   if (!CheckSession(false)) return false;
+  // While broadcasting every frame goes to all units: the session-open body
+  // would reach each of them as an ordinary request, and the key kept here
+  // would be one that no unit holds.
+  if (broadcastMode_) {
+    RecordError(mbeNoSession);
+    return false;
+  }
   TDeviceProperties& device = *current_;
   device.SessionOpen = 0;
   const std::uint8_t seed = TickByte();

@@ -47,7 +47,9 @@ void TSimulatedSystem::Aim(TKryMsConnection& connection) const {
   connection.SetLibraryDirectory(KRYMSBUS_LIBRARY_DIR);
   connection.SetPort(1);
   connection.SetBaudRate(9600);
-  connection.SetEcho(false);
+  // The line setting the program runs with: units that cannot say whether
+  // they echo are expected to.
+  connection.SetEcho(true);
   if (FJoin == TJoin::AsGuest) {
     connection.SetConnectionTimeout(kGuestJoinTimeoutMs);
     return;

@@ -40,6 +40,9 @@ class ExtMemoryOverTheBus : public ::testing::Test {
     ::setenv("KRYMSBUS_PORTS", Simulator->slavePath().c_str(), 1);
     Connection.SetLibraryDirectory(BUS_LIBRARY_DIR);
     Connection.SetPort(1);
+    // The line setting the program runs with: the module cannot say whether
+    // it echoes, so it follows the line.
+    Connection.SetEcho(true);
     Connection.SetConnectionTimeout(0);
     Connection.SetMinAddress(kEthernetAddress);
     Connection.SetMaxAddress(kEthernetAddress);

@@ -16,7 +16,12 @@ namespace dictionary = reefdesk::dictionary;
 // Plain items whose element size the unit decides, and where our units
 // report more than the form's value: raw sensor readings are 16-bit signed
 // (-0x8000 marks none), and the old function-key layout holds 16-bit words.
-const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{{258, 0}, {256, 31}};
+// The controller's language pointers are 16-bit, ended by 0xFFFF.
+const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{
+    {258, 0}, {256, 31}, {256, 8}};
+// Items the units hold that the dictionary does not name: the controller's
+// byte vector of language names, which the program reads by serial code.
+const std::set<std::pair<std::uint16_t, std::uint16_t>> kItemsBeyondTheDictionary{{256, 5}};
 
 // A controller defines one function-key layout: the full system's has the new
 // one (code 42), so it lacks the old item.
@@ -71,7 +76,12 @@ TEST(Fixtures, FullSystemHoldsEveryItemOfEachKind) {
     const auto items = itemsOfModel(unit->identity.model);
     ASSERT_FALSE(items.empty()) << unit->identity.name;
     const bool controller = unit->identity.model == 256;
-    EXPECT_EQ(unit->items.size(), items.size() - (controller ? 1 : 0)) << unit->identity.name;
+    std::size_t beyond = 0;
+    for (const auto& [code, item] : unit->items) {
+      beyond += kItemsBeyondTheDictionary.count({unit->identity.model, code});
+    }
+    EXPECT_EQ(unit->items.size(), items.size() - (controller ? 1 : 0) + beyond)
+        << unit->identity.name;
     for (const dictionary::ItemEntry& expected : items) {
       if (controller && expected.SerialCode == kOldFunctionKeys) {
         EXPECT_EQ(unit->items.count(kOldFunctionKeys), 0u);

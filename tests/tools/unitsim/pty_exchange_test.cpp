@@ -12,7 +12,7 @@ using std::chrono::milliseconds;
 using testing::RawLine;
 
 constexpr std::uint8_t kPowerUnitAddress = 1;  // echoes, has a boot loader
-constexpr std::uint8_t kSensorAddress = 4;     // big-endian, wide codes, no echo
+constexpr std::uint8_t kSensorAddress = 4;     // big-endian, wide codes, says it does not echo
 constexpr std::uint8_t kControllerAddress = 20;
 constexpr milliseconds kSilence{150};
 
@@ -45,10 +45,10 @@ class PtyExchange : public ::testing::Test {
   }
 
   // A scrambled request; the key moves on by every valid reply.
-  RawLine::Answer request(std::uint8_t address, const Bytes& body, std::uint8_t& key,
-                          bool echoes = false) {
+  // The request is sent as the unit's echo wants it.
+  RawLine::Answer request(std::uint8_t address, const Bytes& body, std::uint8_t& key) {
     const Bytes wire = encodeRequest(address, body, key);
-    if (echoes) {
+    if (simulator_->unitStatus(address)->echoes) {
       // The echo check: the start byte alone, then byte after byte, each echoed.
       line_->write({wire[0]});
       for (std::size_t i = 1; i < wire.size(); ++i) {
@@ -76,7 +76,7 @@ TEST_F(PtyExchange, EveryUnitAnswersItsEnumerationCall) {
   const std::pair<std::uint8_t, Bytes> expected[] = {
       {kControllerAddress, {0x80, 1, 0x01, 0x10}},
       {kPowerUnitAddress, {0x80, 0, 0x01, 0x20}},
-      {kSensorAddress, {0x22, 0x01, 0x30}},
+      {kSensorAddress, {0xA2, 1, 0x01, 0x30}},
       {18, {0x00, 0x01, 0x60}},
       {19, {0x00, 0x01, 0x50}},
   };
@@ -94,7 +94,7 @@ TEST_F(PtyExchange, EveryUnitAnswersItsEnumerationCall) {
   line_->write(encodeRequest(kEnumerationAddress, Bytes{kSensorAddress, 0x01, 0x31}));
   EXPECT_TRUE(line_->drain(kSilence).empty());
   line_->write(encodeRequest(kEnumerationAddress, Bytes{kSensorAddress, 0x01, 0x30}));
-  EXPECT_EQ(dataOf(line_->readReply(std::nullopt)), (Bytes{0x22, 0x01, 0x30}));
+  EXPECT_EQ(dataOf(line_->readReply(std::nullopt)), (Bytes{0xA2, 1, 0x01, 0x30}));
 }
 
 TEST_F(PtyExchange, ScrambledReadMovesTheKeyOn) {
@@ -116,7 +116,7 @@ TEST_F(PtyExchange, ScrambledReadMovesTheKeyOn) {
 
 TEST_F(PtyExchange, EchoingUnitEchoesEachByteAsItArrives) {
   std::uint8_t key = openSession(kPowerUnitAddress);
-  const RawLine::Answer answer = request(kPowerUnitAddress, {16, 0}, key, true);
+  const RawLine::Answer answer = request(kPowerUnitAddress, {16, 0}, key);
   ASSERT_TRUE(answer.checksumValid);
   EXPECT_EQ(dataOf(answer), Bytes{8});
 }
@@ -147,23 +147,56 @@ TEST_F(PtyExchange, BroadcastIsCarriedOutWithoutReply) {
   EXPECT_LE((clock[1] | clock[2] << 8 | clock[3] << 16) - seconds, 5u);
 }
 
+TEST_F(PtyExchange, TestsSetAndReadAUnitsClockWhileItRuns) {
+  constexpr std::int64_t kDay = 86400;
+  const std::int64_t set = 9000 * kDay + 3600;  // 2024-08-22 01:00:00
+  ASSERT_TRUE(simulator_->setUnitClock(kControllerAddress, {set, true}));
+  std::optional<UnitClock> clock = simulator_->unitClock(kControllerAddress);
+  ASSERT_TRUE(clock);
+  EXPECT_TRUE(clock->lost);
+  EXPECT_LE(clock->secondsSince2000 - set, 5);
+
+  // A lost clock says so and nothing else.
+  std::uint8_t key = openSession(kControllerAddress);
+  EXPECT_EQ(dataOf(request(kControllerAddress, {0, 128, 0}, key)), Bytes{0x08});
+
+  // A forced broadcast sets the clock and clears the flag.
+  const std::uint32_t seconds = 7200;
+  line_->write(
+      encodeRequest(kBroadcastAddress, Bytes{0, 128, 0x97, seconds & 0xFF, (seconds >> 8) & 0xFF,
+                                             seconds >> 16, 0, 9001 & 0xFF, 9001 >> 8}));
+  EXPECT_TRUE(line_->drain(kSilence).empty());
+  clock = simulator_->unitClock(kControllerAddress);
+  EXPECT_FALSE(clock->lost);
+  EXPECT_LE(clock->secondsSince2000 - (9001 * kDay + seconds), 5);
+
+  // A clock set while the unit runs is what it reads out.
+  ASSERT_TRUE(simulator_->setUnitClock(kControllerAddress, {set, false}));
+  const Bytes read = dataOf(request(kControllerAddress, {0, 128, 0}, key));
+  ASSERT_EQ(read.size(), 7u);
+  EXPECT_EQ(read[0], 0x07);
+  EXPECT_LE((read[1] | read[2] << 8 | read[3] << 16) - 3600, 5);
+  EXPECT_EQ(read[4], 3);  // a Thursday
+  EXPECT_EQ(read[5] | read[6] << 8, 9000);
+  EXPECT_FALSE(simulator_->setUnitClock(77, {set, false}));
+  EXPECT_FALSE(simulator_->unitClock(77));
+}
+
 TEST_F(PtyExchange, BootLoaderEntryAndTwoLineDownload) {
   std::uint8_t key = openSession(kPowerUnitAddress);
-  EXPECT_EQ(request(kPowerUnitAddress, {0, 2, 'b'}, key, true).reply[1], kDone);
+  EXPECT_EQ(request(kPowerUnitAddress, {0, 2, 'b'}, key).reply[1], kDone);
   // The unit restarts: it answers at its address as model 0 with a new session.
   key = openSession(kPowerUnitAddress, 0x21);
-  const Bytes info = dataOf(request(kPowerUnitAddress, {0, 1}, key, true));
+  const Bytes info = dataOf(request(kPowerUnitAddress, {0, 1}, key));
   ASSERT_EQ(info.size(), 20u);
   EXPECT_EQ(info[1] | info[2] << 8, 0);
   EXPECT_EQ(info[5], 1) << "the boot loader's own version";
-  EXPECT_EQ(dataOf(request(kPowerUnitAddress, {0, 30}, key, true)),
-            (Bytes{1, 0x01, 0x01, 0, 32, 0}));
+  EXPECT_EQ(dataOf(request(kPowerUnitAddress, {0, 30}, key)), (Bytes{1, 0x01, 0x01, 0, 32, 0}));
 
   const Bytes lines[] = {{0, 34, 0x0A, 0x1B}, {0, 32, 0xEF, 0xF0, 0x00}};
-  EXPECT_EQ(request(kPowerUnitAddress, {0, 31}, key, true).reply[1], kDone);
-  for (const Bytes& line : lines)
-    EXPECT_EQ(request(kPowerUnitAddress, line, key, true).reply[1], kDone);
-  EXPECT_EQ(request(kPowerUnitAddress, {0, 35}, key, true).reply[1], kDone);
+  EXPECT_EQ(request(kPowerUnitAddress, {0, 31}, key).reply[1], kDone);
+  for (const Bytes& line : lines) EXPECT_EQ(request(kPowerUnitAddress, line, key).reply[1], kDone);
+  EXPECT_EQ(request(kPowerUnitAddress, {0, 35}, key).reply[1], kDone);
 
   const UnitStatus status = *simulator_->unitStatus(kPowerUnitAddress);
   const std::vector<DownloadLine> image{{34, {0x0A, 0x1B}}, {32, {0xEF, 0xF0, 0x00}}};
@@ -171,7 +204,7 @@ TEST_F(PtyExchange, BootLoaderEntryAndTwoLineDownload) {
   EXPECT_FALSE(status.inBootLoader);
   EXPECT_FALSE(status.sessionOpen);
   key = openSession(kPowerUnitAddress);
-  const Bytes after = dataOf(request(kPowerUnitAddress, {0, 1}, key, true));
+  const Bytes after = dataOf(request(kPowerUnitAddress, {0, 1}, key));
   EXPECT_EQ(after[1] | after[2] << 8, 257);
   EXPECT_EQ(after[5], 3);
   EXPECT_EQ(after[3], 3) << "the new version";

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -52,6 +53,7 @@ class CaptionsTest : public testing::Test {
     auto* chart = new QChartView(&window);
     make(chart, "Chart");
     chart->chart()->setTitle("design");
+    make(new QFileDialog(&window), "Dialog");
   }
 
   template <typename T>
@@ -148,6 +150,16 @@ TEST_F(CaptionsTest, CachedTextsNumberTheTabsThatFollowThem) {
   EXPECT_EQ(Get<QTabWidget>("Tabs").tabText(1), "     Programma 2");
   EXPECT_EQ(Get<QTabBar>("TabBar").tabText(0), "Programma 1");
   EXPECT_EQ(Get<QChartView>("Chart").chart()->title(), "Grafico");
+}
+
+TEST_F(CaptionsTest, FiltersPairEachWordingWithItsPatterns) {
+  EXPECT_TRUE(
+      Apply({Control("Dialog", 397), Filter("Dialog", {400, 629}, "*.txt|*.bmp;*.jpg")}).isEmpty());
+  const QFileDialog& dialog = Get<QFileDialog>("Dialog");
+  EXPECT_EQ(dialog.windowTitle(), "Esporta dati");
+  EXPECT_EQ(dialog.nameFilters(), QStringList({"File di testo (*.txt)", "Immagini (*.bmp *.jpg)"}));
+  // A pattern list that does not match the texts is a fault of the table.
+  EXPECT_EQ(Apply({Filter("Dialog", {400, 629}, "*.txt")}), QStringList{"Dialog"});
 }
 
 TEST_F(CaptionsTest, RowsWithoutTheirObjectAreReportedAndChangeNothing) {

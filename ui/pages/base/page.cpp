@@ -9,10 +9,6 @@ TPage::TPage(const QString& objectName, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);
 }
 
-QStringList TPage::TranslateSection(const TCaptionTexts& texts, TCachedTexts& cached) {
-  return ApplyCaptions(*this, FCaptions, texts, cached);
-}
-
 QStackedWidget* TPage::AddInnerPageControl(const char* name) {
   auto* pageControl = MakeNamed<QStackedWidget>(name, this);
   auto* layout = new QVBoxLayout(this);

@@ -20,10 +20,9 @@ class TPage : public QWidget {
   // objectName is the sheet's design name, such as "TabImpostazioni".
   explicit TPage(const QString& objectName, QWidget* parent = nullptr);
 
-  // The page's section of the caption pass, in the order it is written.
+  // The page's section of the caption pass, in the order it is written; the
+  // window's pass writes it to the page.
   const TCaptionTable& Captions() const { return FCaptions; }
-  // Writes the section; the names of rows whose object is missing.
-  QStringList TranslateSection(const TCaptionTexts& texts, TCachedTexts& cached);
 
   // Scales the page's grids by their rules.
   void ScaleGrids(const TScale& scale);

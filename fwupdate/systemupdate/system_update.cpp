@@ -1,0 +1,7 @@
+#include "system_update.h"
+
+namespace reefdesk {
+
+void CheckSystemUpdates(int) {}
+
+}  // namespace reefdesk
