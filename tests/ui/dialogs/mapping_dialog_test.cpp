@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDomDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "mapping_dialog.h"
+#include "probe_mapping.h"
 #include "scripted_ui.h"
 #include "unit_pairing.h"
 
@@ -126,6 +128,58 @@ TEST(MappingDialogOfDimmableLights, OffersAModuleWithTheSameChannelsOrMoons) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   EXPECT_EQ(Items(Cell(dialog, 0)), (QStringList{"", "6/0", "4/2"}));
+}
+
+// The sensor table of the probe test: what the mapping did to it.
+class TRecordedTable final : public files::TProbeTable {
+ public:
+  int Entries() override { return 4; }
+  void Exchange(int a, int b) override { Calls << QString("exchange %1 %2").arg(a).arg(b); }
+  void Name(int entry, const QString& name) override {
+    Calls << QString("name %1 %2").arg(entry).arg(name);
+  }
+  QStringList Calls;
+};
+
+// Two temperature probes on both sides and a pH probe in the file only: the
+// rows are offered the file's temperature probes only.
+TEST(SensorMappingDialog, OffersEachProbeTheFilesProbesOfItsKind) {
+  TRecordedTable table;
+  files::TProbeMapping mapping(table);
+  QDomDocument document;
+  ASSERT_TRUE(document.setContent(QStringLiteral(
+      "<CustomData>"
+      "<Probe><Index>2</Index><Type>0</Type><ProbeIndex>0</ProbeIndex><Name>Sump</Name></Probe>"
+      "<Probe><Index>3</Index><Type>1</Type><ProbeIndex>1</ProbeIndex><Name>pH</Name></Probe>"
+      "<Probe><Index>0</Index><Type>0</Type><ProbeIndex>2</ProbeIndex><Name>Tank</Name></Probe>"
+      "</CustomData>")));
+  mapping.AddFileProbes(0, document.documentElement());
+  mapping.AddConnectedProbe({0, 1, 0, 0, 0, {}});
+  mapping.AddConnectedProbe({0, 1, 0, 1, 1, {}});
+  mapping.MatchUniqueKinds();
+  TPairingModel model = mapping.MakeModel(
+      [](const files::TDataSonda& probe) { return QString("Probe %1").arg(probe.Probe); },
+      [](const files::TDataSonda& probe) { return probe.Name; });
+  TScriptedUi ui;
+  TProgramMappingDialogs dialogs(ui);
+  ui.Script = [](QDialog& dialog) {
+    EXPECT_NE(dialog.findChild<QLabel*>("LabelAnomalieSensori"), nullptr);
+    EXPECT_EQ(Items(Cell(dialog, 0)), (QStringList{"", "Sump", "Tank"}));
+    Pick(Cell(dialog, 0), 2);
+    EXPECT_EQ(Items(Cell(dialog, 1)), (QStringList{"", "Sump"}));
+    Pick(Cell(dialog, 1), 1);
+    Click(dialog, "ButtonOk");
+  };
+  files::TMappingTexts texts = kTexts;
+  texts.ExplanationName = "LabelAnomalieSensori";
+  ASSERT_EQ(dialogs.RunMapping(model, texts), TMappingResult::Ok);
+  mapping.MatchChosen(model);
+  // Probe 0 (entry 0) took Tank, whose place was entry 0; probe 1 (entry 1)
+  // took Sump, whose place was entry 2.
+  EXPECT_EQ(table.Calls, (QStringList{"name 0 Tank", "exchange 1 2", "name 2 Sump"}));
+  EXPECT_TRUE(mapping.ConnectedProbes().empty());
+  ASSERT_EQ(mapping.FileProbes().size(), 1u);
+  EXPECT_EQ(mapping.FileProbes()[0].Name, "pH");
 }
 
 }  // namespace
