@@ -4,31 +4,13 @@
 #include <QBuffer>
 #include <QDomDocument>
 
-#include "simulated_module_fixture.h"
+#include "full_system_read_fixture.h"
 
 namespace reefdesk::test {
 namespace {
 
-class FilesOverSimulator : public SimulatedModuleTest {
+class FilesOverSimulator : public FullSystemReadTest {
  protected:
-  FilesOverSimulator() : SimulatedModuleTest("full-system.json", TJoin::AsMaster) {}
-
-  void SetUp() override {
-    SimulatedModuleTest::SetUp();
-    if (HasFatalFailure()) return;
-    TKryDataList& list = *Module->KryDataList;
-    list.OnError = [this](TComponent& sender, TMsComponentErrorCode code, int busError,
-                          TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
-    };
-    for (int i = 0; i < list.GetDeviceCount(); ++i) {
-      TMsDevice* device = list.GetDevice(i);
-      if (!device->Connect() || device->GetDeviceCount() == 0) continue;
-      ASSERT_TRUE(device->InitData()) << device->Name();
-      ASSERT_TRUE(device->LoadAllDeviceData()) << device->Name();
-    }
-  }
-
   QByteArray Save() {
     QByteArray text;
     QBuffer output(&text);
@@ -47,8 +29,6 @@ class FilesOverSimulator : public SimulatedModuleTest {
     return {static_cast<int>(Module->GetPowerUnitField(entry, false)),
             static_cast<int>(Module->GetPowerUnitField(entry, true))};
   }
-
-  std::vector<std::string> Errors;
 };
 
 TEST_F(FilesOverSimulator, AMovedPowerUnitEntryAndTheMailTextsComeBackFromTheDocument) {

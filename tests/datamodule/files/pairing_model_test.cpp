@@ -1,31 +1,14 @@
 // The rules of the mapping dialogs' model, without a screen.
 #include <gtest/gtest.h>
 
-#include "pairing_model.h"
+#include "two_power_units_model.h"
 
 namespace reefdesk::files {
 namespace {
 
 using TChoices = std::vector<int>;
 
-// Two connected units of 8 and 4 outputs; file units of 8, 4, 8 outputs and
-// one shown alike with the first.
-class PairingModel : public ::testing::Test {
- protected:
-  std::vector<int> RowSize{8, 4};
-  std::vector<int> ChoiceSize{8, 4, 8};
-  TPairingModel Model{[this](int row, int choice) {
-    return RowSize[static_cast<std::size_t>(row)] == ChoiceSize[static_cast<std::size_t>(choice)];
-  }};
-
-  void SetUp() override {
-    Model.AddRow("Power unit 01", 0);
-    Model.AddRow("Power unit 02", 1);
-    Model.AddChoice("Power unit 01 - A", 0);
-    Model.AddChoice("Power unit 02 - B", 1);
-    Model.AddChoice("Power unit 01 - A", 2);
-  }
-};
+class PairingModel : public ::testing::Test, public test::TTwoPowerUnitsModel {};
 
 TEST_F(PairingModel, ARowIsOfferedOnlyWhatFitsAndWhatNoRowHasChosen) {
   EXPECT_EQ(Model.Offered(0), (TChoices{0, 2}));

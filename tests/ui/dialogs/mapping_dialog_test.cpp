@@ -14,6 +14,7 @@
 #include "mapping_dialog.h"
 #include "probe_mapping.h"
 #include "scripted_ui.h"
+#include "two_power_units_model.h"
 #include "unit_pairing.h"
 
 namespace reefdesk::test {
@@ -52,25 +53,10 @@ void Click(QDialog& dialog, const char* button) {
   QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
 }
 
-// Two power units of 8 and 4 outputs and the file's units of 8 and 4, the
-// second 8-output one shown like the first.
-class MappingDialog : public ::testing::Test {
+class MappingDialog : public ::testing::Test, public TTwoPowerUnitsModel {
  protected:
-  std::vector<int> RowSize{8, 4};
-  std::vector<int> ChoiceSize{8, 4, 8};
-  TPairingModel Model{[this](int row, int choice) {
-    return RowSize[static_cast<std::size_t>(row)] == ChoiceSize[static_cast<std::size_t>(choice)];
-  }};
   TScriptedUi Ui;
   TProgramMappingDialogs Dialogs{Ui};
-
-  void SetUp() override {
-    Model.AddRow("Power unit 01 - Left", 0);
-    Model.AddRow("Power unit 02 - Right", 1);
-    Model.AddChoice("Power unit 01 - A", 0);
-    Model.AddChoice("Power unit 02 - B", 1);
-    Model.AddChoice("Power unit 01 - A", 2);
-  }
 };
 
 TEST_F(MappingDialog, EachRowIsOfferedItsSizeOnlyAndAChoiceLeavesTheOtherRows) {
