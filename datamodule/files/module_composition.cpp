@@ -41,7 +41,7 @@ void THydroDataModule::CiabattaCheckDeviceComposition(TMsDevice&, QDomElement& n
         ChildInteger(custom, QStringLiteral("Uscite"), malformed)};
   });
   const TDefinitionTable table = PowerUnitTable();
-  const int entries = table.Entries();
+  const int entries = IsDefinedAndLoaded(table.Item()) ? table.Entries() : 0;
   for (int entry = 0; entry < entries; ++entry) {
     SelectPowerUnit(entry);
     const int outputs = static_cast<int>(GetPowerUnitField(entry, true));
@@ -65,7 +65,7 @@ void THydroDataModule::SensoreCheckDeviceComposition(TMsDevice&, QDomElement& no
     return kinds;
   });
   const TDefinitionTable sensors = SensorTable();
-  const int entries = sensors.Entries();
+  const int entries = IsDefinedAndLoaded(sensors.Item()) ? sensors.Entries() : 0;
   for (int entry = 0; entry < entries; ++entry) {
     const int kind = sensors.Field(entry, kSensorKind);
     if (IsValidUnitAddress(*IdentificativiSlave, sensors.Field(entry, kSensorAddress)) &&

@@ -43,6 +43,7 @@ void THydroDataModule::AppendUnitNames(QDomElement& customNode, int address) {
 void THydroDataModule::WriteUnitNode(TMsDevice& sender, const TDefinitionTable& table,
                                      QDomElement& customNode,
                                      const std::function<void(int, QDomElement&)>& appendSizes) {
+  if (!IsDefinedAndLoaded(table.Item())) return;
   const int address = sender.GetSelectedAddress();
   const int entry = table.FindAddress(address);
   if (entry < 0) return;
@@ -97,6 +98,7 @@ void THydroDataModule::SensoreWriteCustomDeviceData(TMsDevice& sender, int,
                                                     QDomElement& customNode) {
   const int address = sender.GetSelectedAddress();
   const TDefinitionTable sensors = SensorTable();
+  if (!IsDefinedAndLoaded(sensors.Item())) return;
   const int entries = sensors.Entries();
   for (int entry = 0; entry < entries; ++entry) {
     if (sensors.Field(entry, kSensorAddress) != address) continue;
@@ -125,7 +127,8 @@ void THydroDataModule::ModuloSMSWriteCustomDeviceData(TMsDevice&, int, QDomEleme
 void THydroDataModule::ModuloEthernetWriteCustomDeviceData(TMsDevice& sender, int,
                                                            QDomElement& customNode) {
   const int address = sender.GetSelectedAddress();
-  if (EthernetModuleTable().Address(0) != address) return;
+  const TDefinitionTable table = EthernetModuleTable();
+  if (!IsDefinedAndLoaded(table.Item()) || table.Address(0) != address) return;
   AppendNumberElement(customNode, kIndex, 0);
   AppendNumberElement(customNode, kAddress, address);
   AppendTextElement(customNode, kName, GetDeviceName(address, 0));
@@ -142,7 +145,7 @@ void THydroDataModule::ReadUnitNode(TMsDevice& sender, int selectedDevice, TMsBa
   bool malformed = false;
   const std::optional<int> index = ChildInteger(customNode, kIndex, malformed);
   if (malformed) FFileDataError = true;
-  if (!index || names.isNull()) return;
+  if (!index || names.isNull() || !IsDefinedAndLoaded(table)) return;
   const int address = sender.GetSelectedAddress();
   const int count = entries.Entries();
   for (int entry = 0; entry < count; ++entry) {

@@ -22,7 +22,9 @@ constexpr int kFirstEmptyKind = 32;
 class TSensorTableOfModule final : public TProbeTable {
  public:
   explicit TSensorTableOfModule(THydroDataModule& module) : FModule(module) {}
-  int Entries() override { return Table().Entries(); }
+  int Entries() override {
+    return IsDefinedAndLoaded(*FModule.DefinizioneSensori) ? Table().Entries() : 0;
+  }
   void Exchange(int a, int b) override { ExchangeEntries(*FModule.DefinizioneSensori, a, b); }
   void Name(int entry, const QString& name) override {
     const TDefinitionTable table = Table();
@@ -67,7 +69,7 @@ void THydroDataModule::SensoreReadDeviceDataError(TLoadingDeviceErrorList& entri
       const int kind = static_cast<int>(TipoSonde->GetVectorElement(probe));
       if (kind < 0 || kind >= kFirstEmptyKind) continue;
       int definition = -1;
-      for (int row = 0; row < sensors.Entries() && definition < 0; ++row) {
+      for (int row = 0; row < table.Entries() && definition < 0; ++row) {
         if (sensors.Field(row, kSensorKind) == kind &&
             sensors.Field(row, kSensorAddress) == address &&
             sensors.Field(row, kSensorProbe) == probe) {

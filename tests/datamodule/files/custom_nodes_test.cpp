@@ -69,6 +69,19 @@ TEST_F(CustomNodes, AUnitInNoEntryWritesNothing) {
   EXPECT_EQ(Text(), "<CustomData/>");
 }
 
+TEST_F(CustomNodes, AUnitWhoseTableTheControllerLacksWritesNothing) {
+  Unit(11, 261);
+  ConnectAndRead();
+  Errors.clear();
+  QDomElement node = NewNode();
+  M().DimmerLuceWriteCustomDeviceData(*M().DimmerLuce, 0, node);
+  EXPECT_EQ(Text(), "<CustomData/>");
+  node =
+      Node("<CustomData><Index>0</Index><Names><Name Element=\"0\">x</Name></Names></CustomData>");
+  M().DimmerLuceReadCustomDeviceData(*M().DimmerLuce, 0, node);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 TEST_F(CustomNodes, ASensorUnitWritesOneProbePerEntryAndAnUnnamedProbeAnEmptyName) {
   ConnectAndRead();
   QDomElement node = NewNode();
