@@ -1,31 +1,14 @@
 // The unpaired entries of a configuration load as the document reader hands
-// them to a pairing handler, and mapping dialogs the test answers.
+// them to a pairing handler.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "files_fake_bus_fixture.h"
+#include "scripted_mapping.h"
 
 namespace reefdesk::test {
-
-class TScriptedMapping final : public files::TMappingDialogs {
- public:
-  files::TMappingResult RunMapping(files::TPairingModel& model,
-                                   const files::TMappingTexts& texts) override {
-    ++Shown;
-    Caption = texts.Caption.toStdString();
-    Rows.clear();
-    for (int row = 0; row < model.RowCount(); ++row)
-      Rows.push_back(model.RowKey(row).toStdString());
-    return Answer ? Answer(model) : files::TMappingResult::Cancel;
-  }
-
-  std::function<files::TMappingResult(files::TPairingModel&)> Answer;
-  int Shown = 0;
-  std::string Caption;
-  std::vector<std::string> Rows;
-};
 
 class PairingOverFakeBus : public FilesOverFakeBus {
  public:

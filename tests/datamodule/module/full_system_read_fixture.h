@@ -1,5 +1,5 @@
-// The simulated full system with every unit found and all its items read,
-// the data list's errors recorded instead of raised.
+// The simulated full system, or a variant of it, with every unit found and
+// all its items read, the data list's errors recorded instead of raised.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@ namespace reefdesk::test {
 
 class FullSystemReadTest : public SimulatedModuleTest {
  protected:
-  FullSystemReadTest() : SimulatedModuleTest("full-system.json", TJoin::AsMaster) {}
+  explicit FullSystemReadTest(const TSimulatedSystem::TFixturePatch& patch = {})
+      : SimulatedModuleTest("full-system.json", TJoin::AsMaster, patch) {}
 
   void SetUp() override {
     SimulatedModuleTest::SetUp();
