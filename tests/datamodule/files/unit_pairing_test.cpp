@@ -163,6 +163,35 @@ TEST_F(PairingOverFakeBus, AReplacedPumpOrDimmableUnitThatDoesNotFitIsLeftWithAW
   }
 }
 
+TEST_F(PairingOverFakeBus, EveryKindWarnsWithItsTextsWhenOnlyOneSideIsLeft) {
+  SlaveIds(12);
+  UnitWithId(4, 259, 0x1204);
+  ConnectAndRead();
+  struct TCase {
+    THandler handler;
+    int text;
+    int caption;
+  };
+  for (const TCase& c : {TCase{&THydroDataModule::CiabattaReadDeviceDataError, 228, 208},
+                         TCase{&THydroDataModule::PompaReadDeviceDataError, 674, 670},
+                         TCase{&THydroDataModule::DimmerLuceReadDeviceDataError, 1056, 1053},
+                         TCase{&THydroDataModule::DimmerPompeReadDeviceDataError, 1067, 963}}) {
+    SCOPED_TRACE(c.text);
+    Clear();
+    FileEntry(3, "<CustomData/>");
+    EXPECT_EQ(Ask(c.handler), eoAcceptAsTheyAre);
+    EXPECT_EQ(Ui.Messages, (std::vector<std::string>{(M().Translator->GetString(c.caption) + ": " +
+                                                      M().Translator->GetString(c.text))
+                                                         .toStdString()}));
+  }
+  // Only connected units left: the same.
+  Clear();
+  ConnectedEntry(*M().Pompa, 0);
+  EXPECT_EQ(Ask(&THydroDataModule::PompaReadDeviceDataError), eoAcceptAsTheyAre);
+  EXPECT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Dialogs.Shown, 0);
+}
+
 TEST_F(PairingOverFakeBus, TheModulesPairOneToOneAndWarnOtherwise) {
   SlaveIds(12);
   UnitWithId(18, 262, 0x1318);
