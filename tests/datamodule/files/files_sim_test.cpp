@@ -76,7 +76,11 @@ class FilesOverSimulator : public FullSystemReadTest {
 
 TEST_F(FilesOverSimulator, AMovedPowerUnitEntryAndTheMailTextsComeBackFromTheDocument) {
   THydroDataModule& m = *Module;
-  for (int text = 0; text < memories::kMailTextCount; ++text) ASSERT_TRUE(m.ReadMailText(text));
+  // The texts as the mail page caches them once read.
+  for (int text = 0; text < memories::kMailTextCount; ++text) {
+    m.FMailTexts[static_cast<std::size_t>(text)] = m.ReadMailText(text);
+    ASSERT_TRUE(m.FMailTexts[static_cast<std::size_t>(text)]);
+  }
   ASSERT_TRUE(m.WriteMailText(memories::mtPassword, "saved secret"));
   ASSERT_GE(m.DefinizioneCiabatte->GetDetectedDimensionX(), 2);
   const std::vector<int> first = PowerUnitEntry(0);
@@ -90,13 +94,20 @@ TEST_F(FilesOverSimulator, AMovedPowerUnitEntryAndTheMailTextsComeBackFromTheDoc
   const QString text = QString::fromUtf8(saved);
   EXPECT_TRUE(text.contains("<ControllerVersion>")) << "the controller's node";
   EXPECT_TRUE(text.contains("<Password>saved secret</Password>")) << "the Ethernet module's node";
+  // An empty Sender in the file leaves the module without one.
+  ASSERT_FALSE(m.ReadMailText(memories::mtSender)->isEmpty());
+  QDomElement sender = document.elementsByTagName("Sender").item(0).toElement();
+  ASSERT_FALSE(sender.isNull());
+  while (sender.hasChildNodes()) sender.removeChild(sender.firstChild());
+  const std::optional<QString> subject = m.ReadMailText(memories::mtSubjectStartAlarm);
 
   ExchangeEntries(*m.DefinizioneCiabatte, 0, 1);
   m.SetDeviceName(first[0], 0, "changed");
   ASSERT_TRUE(m.WriteMailText(memories::mtPassword, "other"));
   ASSERT_EQ(PowerUnitEntry(0), second);
 
-  ASSERT_TRUE(Load(saved));
+  ASSERT_TRUE(m.WriteMailText(memories::mtSubjectStartAlarm, "another subject"));
+  ASSERT_TRUE(Load(document.toByteArray()));
   EXPECT_TRUE(Errors.empty()) << Errors.front();
   EXPECT_FALSE(m.FFileDataError);
   // Read back from the units themselves.
@@ -106,6 +117,8 @@ TEST_F(FilesOverSimulator, AMovedPowerUnitEntryAndTheMailTextsComeBackFromTheDoc
   EXPECT_EQ(m.GetDeviceName(first[0], 0), firstName);
   EXPECT_EQ(m.ReadMailText(memories::mtPassword), QString("saved secret"))
       << "in the Ethernet module's flash";
+  EXPECT_EQ(m.ReadMailText(memories::mtSender), QString());
+  EXPECT_EQ(m.ReadMailText(memories::mtSubjectStartAlarm), subject);
   EXPECT_EQ(m.FFileControllerVersion, m.Master->GetDeviceInstance(0)->VersionMajor * 256 +
                                           m.Master->GetDeviceInstance(0)->VersionMinor);
 }
