@@ -311,9 +311,9 @@ def dimmable_light(index, address):
     items = [
         records("StatoCanaleDimmerLuce", 0, [1, 1], LIGHT_CHANNELS, channels),
         records("NumeroUsciteDimmerLuce", 1, [1, 1, 1], 1,
-                [[LIGHT_CHANNELS, LIGHT_MOONS, 0]], shape="single"),
+                [[LIGHT_CHANNELS, LIGHT_MOONS, 1 << LIGHT_ON_OFF_CHANNEL]], shape="single"),
         item("CanaleManualeDimmerLuce", 2, 1, columns=LIGHT_CHANNELS, values=[0] * LIGHT_CHANNELS),
-        records("ProgrammiCanaleDimmerLuce", 3, [3] * 20, LIGHT_CHANNELS, []),
+        light_curves_item(),
         item("LunaAbilitaDimmerLuce", 4, 1, columns=LIGHT_MOONS, values=[1, 0]),
         item("LunaOffsetDimmerLuce", 5, 2, columns=LIGHT_MOONS, values=[0, 0]),
         records("StatoLunaDimmerLuce", 6, [1, 1], LIGHT_MOONS, [[5, 1], [0, 0]]),
@@ -406,12 +406,78 @@ def ethernet_module():
                        "pages": mail_flash_pages()})
 
 
+# The light curves: ProgrammiCanaleDimmerLuce is a matrix with a row per
+# channel and LIGHT_ELEMENTS elements of 20 packed points (time in 2-second
+# units << 8 | level); a free point is (0, 255) and ends an element.
+LIGHT_ELEMENTS = 3
+LIGHT_POINTS = 20
+LIGHT_ON_OFF_CHANNEL = 3
+LIGHT_CURVES = [
+    # One element: 08:00 0 %, 10:00 80 %, 18:00 80 %, 20:00 0 %.
+    [[(14400, 0), (18000, 80), (32400, 80), (36000, 0)]],
+    # Two elements that overlap from 11:00 to 12:00.
+    [[(12600, 0), (21600, 100)], [(19800, 50), (27000, 50), (28800, 0)]],
+    # One element past midnight: 21:00 to 03:00.
+    [[(37800, 0), (41400, 30), (1800, 30), (5400, 0)]],
+    # The on/off channel: on from 06:00 to 22:00.
+    [[(10800, 1), (39600, 0)]],
+]
+
+
+def packed_point(time, level):
+    return time << 8 | level
+
+
+def light_element(points):
+    packed = [packed_point(t, level) for t, level in points]
+    return packed + [packed_point(0, FREE)] * (LIGHT_POINTS - len(packed))
+
+
+def light_curves_item():
+    elements = []
+    for curve in LIGHT_CURVES:
+        elements += [light_element(curve[c] if c < len(curve) else []) for c in range(LIGHT_ELEMENTS)]
+    entry = item("ProgrammiCanaleDimmerLuce", 3, 3 * LIGHT_POINTS, "matrix", LIGHT_ELEMENTS,
+                 LIGHT_CHANNELS, fields=[3] * LIGHT_POINTS, records=elements)
+    return entry
+
+
+# The dimmable-pump programmes: rows of 12 points (SegmentEnd in seconds,
+# Percentage); a free point is (65535, 255), a free row names pump 255.
+PUMP_PROGRAM_ROWS = 6
+PUMP_ROW_POINTS = 12
+
+
+def pump_row(program, pump, kind, points, start=0, end=43200, week_days=0x7F):
+    ends = [t for t, _ in points] + [0xFFFF] * (PUMP_ROW_POINTS - len(points))
+    levels = [level for _, level in points] + [FREE] * (PUMP_ROW_POINTS - len(points))
+    return [program, pump, kind, start, end, week_days] + ends + levels
+
+
+def trapezoid(ramp_start, rise, hold, fall, base, peak, cycle_end):
+    return [(ramp_start, base), (ramp_start + rise, peak), (ramp_start + rise + hold, peak),
+            (ramp_start + rise + hold + fall, base), (cycle_end, base)]
+
+
+def pump_programs_item():
+    rows = [
+        # Programme 0 on pump 0: a row of 12 points that is no trapezoid.
+        pump_row(0, 0, 1, [(i * 60, 29 + i) for i in range(1, 13)], 8 * 60, 20 * 60),
+        # Programme 1: two trapezoids one after the other on pumps 1 and 2, and one
+        # nested in the second one's hold on pump 3.
+        pump_row(1, 1, 0, trapezoid(600, 600, 1800, 600, 20, 80, 7200)),
+        pump_row(1, 2, 0, trapezoid(3600, 300, 3000, 300, 20, 80, 7200)),
+        pump_row(1, 3, 2, trapezoid(3900, 1000, 1000, 1000, 20, 60, 7200)),
+    ]
+    free = pump_row(FREE, FREE, FREE, [], 0xFFFF, 0xFFFF, FREE)
+    return records("ProgrammiDimmerPompe", 1, [1, 1, 1, 2, 2, 1] + [2] * 12 + [1] * 12,
+                   PUMP_PROGRAM_ROWS, free_entries(rows, PUMP_PROGRAM_ROWS, free))
+
+
 def dimmable_pump():
-    program = [0, 0, 1, 8 * 60, 20 * 60, 0x7F] + [i * 60 for i in range(1, 13)] + [30 + i for i in range(12)]
     items = [
         records("StatoDimmerPompe", 0, [1, 1], DIMMED_PUMPS, [[60, 1]] * DIMMED_PUMPS),
-        records("ProgrammiDimmerPompe", 1, [1, 1, 1, 2, 2, 1] + [2] * 12 + [1] * 12, DIMMED_PUMPS,
-                [program]),
+        pump_programs_item(),
         item("DimmerPompaManuale", 2, 1, columns=DIMMED_PUMPS, values=[0] * DIMMED_PUMPS),
         records("AttributiDimmerPompe", 3, [1, 1, 1], 1, [[10, 100, 12]], shape="single"),
         records("ProgrammiSempliciDimmerPompe", 4, [1, 2, 2, 1, 1], DIMMED_PUMPS,

@@ -38,8 +38,10 @@ void THydroDataModule::Disconnect() {
   FDimmerPumpUnitAddress = -1;
   FDimmerPump = 0;
   FDimmerPumpUnitIndex = -1;
-  // The status cache lives only while connected.
+  // The status cache lives only while connected, and the dimmer caches with it.
   FStatusCache = {};
+  FreeDimmerPumpProgramCache();
+  FreeDimmerLightCurves();
   KryDataList->ErrorsEnabled = false;
 }
 

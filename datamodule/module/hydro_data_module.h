@@ -36,6 +36,7 @@
 #include "definition_table.h"
 #include "event_binding.h"
 #include "ext_memory_handler.h"
+#include "light_curve.h"
 #include "load_progress_window.h"
 #include "mail_text_layout.h"
 #include "mail_texts_node.h"
@@ -44,6 +45,7 @@
 #include "pairing_model.h"
 #include "pc_clock.h"
 #include "peresources/resource_library.h"
+#include "pump_programs.h"
 #include "registry/kry_registry_data.h"
 #include "sensor_kinds.h"
 #include "sms_image.h"
@@ -307,6 +309,112 @@ class THydroDataModule {
   // written back: DeltaMax reset first, then the normal write.
   void ProgrammiUsciteCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
 
+  // ---- Dimmer caches: dimmable-pump programmes, light curves, manual levels
+  // Creation and release of the two caches, for BuildStatusCache and
+  // FreeStatusCache: the programme cache when a dimmable-pump unit is on the
+  // bus and ProgrammiDimmerPompe has rows; the six curves of every
+  // dimmable-light unit on the bus whose table was read, each built.
+  void CreateDimmerPumpProgramCache();
+  void FreeDimmerPumpProgramCache();
+  void CreateDimmerLightCurves();
+  void FreeDimmerLightCurves();
+  // The programme cache (records ordered by programme, ramp start, end).
+  void BuildDimmerPumpProgramCache();
+  // Writes the cache to every unit in one delayed write; the result is the
+  // number of records that found no free row on their unit.
+  int WriteDimmerPumpPrograms();
+  void ClearAllDimmerPumpPrograms(bool delayed);
+  bool IsDimmerPumpProgramValid(const dimmers::TDimmerPumpProgram* record);
+  // The index written; 0xFFFF refused.
+  int InsertDimmerPumpProgram(const dimmers::TDimmerPumpProgram* record, int position);
+  int DeleteDimmerPumpProgram(int index, bool wholeProgram);
+  int CompactDimmerPumpPrograms();
+  void ClearDimmerPumpProgram(dimmers::TDimmerPumpProgram& record);
+  int CountDimmerPumpPrograms(int program);
+  int FindDimmerPumpProgram(int program);
+  dimmers::TDimmerPumpProgram* GetDimmerPumpProgram(int index);
+  // Selects the record when its programme is running, else none (255).
+  void SelectDimmerPumpProgram(int index);
+  bool SetDimmerPumpProgramPeriod(unsigned start, unsigned end, int program);
+  bool IsDimmerPumpActive(int index);
+  int IsDimmerPumpProgramRunning(int program);
+  int CheckDimmerPumpProgram(int program);
+  int CountFreeDimmerPumpProgramSlots(int unit);
+  // Non-zero (major × 256 + 1) when the controller's firmware, major << 8 |
+  // minor, is above version; 0 without a controller.
+  int ControllerFirmwareAbove(int version);
+  // Manual levels of the selected dimmable-pump unit's pumps.
+  void SetManualDimmerPump(std::uint8_t level, int pump);
+  void GetManualDimmerPump(std::uint8_t& level, std::uint8_t& mode, int pump);
+  void SyncManualDimmerPumps();
+  // Packed points of the selected dimmable-light unit's table; 65535 / -1
+  // refused.
+  unsigned GetLightPointTime(int channel, int column, int point);
+  void SetLightPointTime(int channel, int column, unsigned time, int point);
+  int GetLightPointLevel(int channel, int column, int point);
+  void SetLightPointLevel(int channel, int column, std::uint8_t level, int point);
+  // The light curves of a dimmable-light entry (unit) and channel 0..5.
+  dimmers::TDimmerLightUnitCurves* GetDimmerLightCurves(int unit);
+  void BuildDimmerLightCurve(int unit, int channel);
+  // The check's answer; nothing is written unless it is 0 or 1.
+  int StoreDimmerLightCurve(int unit, int channel);
+  bool ResetDimmerLightCurve(int unit, int channel);
+  // On the selected unit's curve of channel.
+  int InsertDimmerLightPoint(unsigned time, std::uint8_t level, int channel, bool newSegment);
+  bool DeleteDimmerLightPoints(int unit, int channel, int point, int count);
+  int CountDimmerLightPoints(int unit, int channel);
+  int CountDimmerLightSegments(int unit, int channel);
+  int CountSegmentPoints(int unit, int channel, int segment);
+  int GetPreviousDimmerLightPoint(int point, int unit, int channel);
+  int CheckDimmerLightCurve(int unit, int channel);
+  bool SetDimmerLightSegmentStart(int unit, int channel, int point, bool set);
+  bool NormaliseDimmerLightSegments(int unit, int channel);
+  void SelectCurveChannel(int channel);
+  int SelectCurvePoint(int point);
+  void ClearDimmerLightChannelPrograms(int unit, int channel);
+  // Today at the time of day (2-second units); false and 0 when it is none.
+  bool PointTimeToDateTime(unsigned time, TDateTime& dateTime);
+  std::optional<double> InterpolateAt(double t, double ta, double la, double tb, double lb,
+                                      double cycle);
+  bool IsInSegment(double t, double ta, double tb, bool wrap);
+  // Manual levels of the selected dimmable-light unit.
+  void SetManualDimmerLightChannel(std::uint8_t level, int channel);
+  void GetManualDimmerLightChannel(std::uint8_t& level, std::uint8_t& mode, int channel);
+  void SetManualMoon(std::uint8_t level, int moon);
+  void GetManualMoon(std::uint8_t& level, std::uint8_t& mode, int moon);
+  int GetDimmerLightUnitFlags(int unit);
+  void SyncManualLightChannels();
+  int GetLegacyProgramPointCount();
+
+ private:
+  // What the programme cache needs of each DefinizioneDimmerPompe entry.
+  std::vector<dimmers::TDimmerPumpUnit> DimmerPumpUnits();
+  std::vector<std::vector<dimmers::TDimmerPumpRow>> ReadDimmerPumpRows(
+      const std::vector<dimmers::TDimmerPumpUnit>& units);
+  dimmers::TDimmerPumpProgramsNow DimmerPumpProgramCache();
+  // The rows into every known unit's table (one transfer of each when
+  // delayed).
+  void WriteDimmerPumpTables(const std::vector<dimmers::TDimmerPumpUnit>& units,
+                             const std::vector<std::vector<dimmers::TDimmerPumpRow>>& rows,
+                             bool delayed);
+  // The curve of a unit's channel; none for a bad argument.
+  dimmers::TDimmerLightCurve* DimmerLightCurve(int unit, int channel);
+  bool IsChannelOnOff(int channel);
+  // The point lies in the selected, selectable dimmable-light unit's table.
+  bool IsSelectedLightPoint(int channel, int column, int point);
+  int StatusFlag(TMsBaseData& states, int element);
+  // The dimmable-light selection, put back after an operation on another unit.
+  struct TDimmerLightSelection {
+    int Index;
+    int Address;
+    int Channel;
+    bool OnBus;
+    int Instance;
+  };
+  TDimmerLightSelection KeepDimmerLightSelection();
+  void RestoreDimmerLightSelection(const TDimmerLightSelection& selection);
+
+ public:
   // ---- Module memories: mail texts, external flash, SMS image ------------
   // Where mail text `text` (0 to 8) lies in the Ethernet module's flash and
   // how it is encoded; a length of 0 when the module has no such text.
@@ -516,6 +624,18 @@ class THydroDataModule {
   // Module memories.
   bool FMemoryTransferRunning = false;
   std::unique_ptr<memories::TNetworkProbe> FNetworkProbe;
+
+  // Dimmer caches. FDimmerPumpProgramCount is the size of FDimmerPumpPrograms,
+  // kept by their creation and release; FDimmerPumpProgram the record selected
+  // (255 none). FDimmerLightCurves has an entry per DefinizioneDimmerLuce
+  // entry, none for a unit without curves; every curve holds FCurvePointCount
+  // points (20 x the most elements a unit's channel has).
+  std::vector<dimmers::TDimmerPumpProgram> FDimmerPumpPrograms;
+  int FDimmerPumpProgramCount = 0;
+  int FDimmerPumpProgram = dimmers::kNoSelectedPumpProgram;
+  std::vector<std::unique_ptr<dimmers::TDimmerLightUnitCurves>> FDimmerLightCurves;
+  int FCurvePointCount = 0;
+  bool FCurveChannelOnOff = false;
 
  private:
   // The two clock bases as one pair, and back.

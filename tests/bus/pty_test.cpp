@@ -221,6 +221,18 @@ TEST_F(PtyTest, SilentPeerIsError9AndAShortAnswerError8) {
   EXPECT_EQ(bus.GetLastError(), mbeNoOrIncompleteAnswer);
 }
 
+TEST_F(PtyTest, PurgeDropsWhatHasArrivedButNotWhatWasSent) {
+  OpenSlave();
+  pty.Send({7, 8});
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(Write({1, 2, 3}, false));
+  object->PurgePort();
+  EXPECT_EQ(pty.Receive(3, 2s), (Bytes{1, 2, 3}))
+      << "a request written just before the next one (a broadcast) still reaches the peer";
+  bus.SetAnswerTimeout(0);
+  EXPECT_TRUE(Read(2).empty()) << "what the peer had sent is gone";
+}
+
 TEST_F(PtyTest, PeerThatHungUpMakesWritesFailWithError7) {
   OpenSlave();
   pty.CloseMaster();

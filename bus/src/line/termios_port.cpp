@@ -124,7 +124,11 @@ bool TermiosPort::Drain() {
   return true;
 }
 
-bool TermiosPort::Purge() { return tcflush(fd_, TCIOFLUSH) == 0; }
+// Only the input is dropped: every write is drained before it returns, so on a
+// real port nothing waits in the output queue, while on a pseudo-terminal that
+// queue holds what the peer has not read yet (a broadcast sent just before the
+// next request would be lost).
+bool TermiosPort::Purge() { return tcflush(fd_, TCIFLUSH) == 0; }
 
 bool TermiosPort::SetBreak(bool on) { return ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) == 0; }
 

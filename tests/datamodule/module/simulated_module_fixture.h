@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,31 @@ class SimulatedModuleTest : public DataModuleTest {
     System.Aim(*module.KryMsConnection);
     ASSERT_TRUE(module.KryMsConnection->ConnectToBus())
         << "bus error " << module.KryMsConnection->GetLastError();
+  }
+
+  // An item's bytes as the simulated unit at address holds them; none when
+  // it has no such item.
+  std::vector<std::uint8_t> UnitBytes(int address, int code) {
+    return System.Simulator()
+        .itemValue(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(code))
+        .value_or(std::vector<std::uint8_t>{});
+  }
+
+  // The frames from the PC to the unit at address since entry `from` of the
+  // log that write item code (write types 24 and 26: an element or a run).
+  std::vector<std::string> ItemWritesTo(std::size_t from, int address, int code) {
+    std::vector<std::string> writes;
+    const auto log = System.Simulator().frameLog();
+    for (std::size_t i = from; i < log.size(); ++i) {
+      std::istringstream words(log[i].text);
+      std::string direction, to, length, type, item;
+      words >> direction >> to >> length >> type >> item;
+      if (direction != "pc>" || to != std::to_string(address)) continue;
+      if ((type == "18" || type == "1A") && std::stoi(item, nullptr, 16) == code) {
+        writes.push_back(log[i].text);
+      }
+    }
+    return writes;
   }
 
   TSimulatedSystem System;

@@ -1,7 +1,6 @@
 // The controller's tables as the pages ask them, over the real bus library
 // and the simulated systems: the full one, and an older controller with the
 // 2-byte power-unit table and a power unit it names that is not there.
-#include <sstream>
 
 #include "every_kind_present.h"
 #include "firmware_commands.h"
@@ -36,29 +35,6 @@ class SimulatedTables : public SimulatedModuleTest {
   }
 
   THydroDataModule& M() { return *Module; }
-
-  std::vector<std::uint8_t> UnitBytes(int address, int code) {
-    return System.Simulator()
-        .itemValue(static_cast<std::uint8_t>(address), static_cast<std::uint16_t>(code))
-        .value_or(std::vector<std::uint8_t>{});
-  }
-
-  // The frames from the PC to the controller since entry `from` of the log
-  // that write item code (write types 24 and 26).
-  std::vector<std::string> WritesTo(std::size_t from, int code) {
-    std::vector<std::string> writes;
-    const auto log = System.Simulator().frameLog();
-    for (std::size_t i = from; i < log.size(); ++i) {
-      std::istringstream words(log[i].text);
-      std::string direction, address, length, type, item;
-      words >> direction >> address >> length >> type >> item;
-      if (direction != "pc>" || address != std::to_string(ControllerAddress)) continue;
-      if ((type == "18" || type == "1A") && std::stoi(item, nullptr, 16) == code) {
-        writes.push_back(log[i].text);
-      }
-    }
-    return writes;
-  }
 
   const int ControllerAddress;
   std::vector<std::string> Errors;
@@ -169,7 +145,7 @@ TEST_F(OlderControllerTables, WritingThreeByteEntriesSendsNothing) {
   const std::size_t logged = System.Simulator().frameLog().size();
 
   EXPECT_TRUE(table.Download());
-  EXPECT_EQ(WritesTo(logged, kPowerUnitsCode), std::vector<std::string>{});
+  EXPECT_EQ(ItemWritesTo(logged, ControllerAddress, kPowerUnitsCode), std::vector<std::string>{});
   EXPECT_EQ(UnitBytes(ControllerAddress, kPowerUnitsCode), onTheUnit);
   EXPECT_EQ(table.GetDataSize(), 2);
   EXPECT_EQ(table.GetInstance(0)->Block, (std::vector<std::uint8_t>{0, 6, 1, 4, 255, 0, 255, 0}));
@@ -178,7 +154,7 @@ TEST_F(OlderControllerTables, WritingThreeByteEntriesSendsNothing) {
 
   // In the controller's own layout the table is written as usual.
   table.SetVectorField(1, M().FPowerUnitOutputsField, 5);
-  EXPECT_EQ(WritesTo(logged, kPowerUnitsCode).size(), 1u);
+  EXPECT_EQ(ItemWritesTo(logged, ControllerAddress, kPowerUnitsCode).size(), 1u);
   EXPECT_EQ(UnitBytes(ControllerAddress, kPowerUnitsCode)[3], 5);
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
