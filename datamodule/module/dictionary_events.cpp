@@ -47,8 +47,23 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
       (this->*handler)(sender, node, same);
     });
   };
+  const auto missing = [this](auto handler) -> TEventHandler {
+    return std::function<void(TMsBaseData&)>(
+        [this, handler](TMsBaseData& sender) { (this->*handler)(sender); });
+  };
+  const auto changedLayout = [this](auto handler) -> TEventHandler {
+    return std::function<void(TMsBaseData&, QDomElement&, TLoadOperation&)>(
+        [this, handler](TMsBaseData& sender, QDomElement& data, TLoadOperation& operation) {
+          (this->*handler)(sender, data, operation);
+        });
+  };
   using M = THydroDataModule;
   return {
+      {"KryDataListError",
+       TKryDataList::TErrorEvent([this](TComponent& sender, TMsComponentErrorCode error,
+                                        int busError, TAbortMode& abortMode) {
+         KryDataListError(sender, error, busError, abortMode);
+       })},
       {"MasterWriteCustomDeviceData", customData(&M::MasterWriteCustomDeviceData)},
       {"MasterReadCustomDeviceData", customData(&M::MasterReadCustomDeviceData)},
       {"CiabattaWriteCustomDeviceData", customData(&M::CiabattaWriteCustomDeviceData)},
@@ -85,6 +100,24 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
        transfer(&THydroDataModule::ProgrammiPompeCustomDownloadData)},
       {"ProgrammiUsciteCustomDownloadData",
        transfer(&THydroDataModule::ProgrammiUsciteCustomDownloadData)},
+      {"RelazioniProgrammiComplessiCustomUploadData",
+       transfer(&THydroDataModule::RelazioniProgrammiComplessiCustomUploadData)},
+      {"RelazioniProgrammiComplessiCustomDownloadData",
+       transfer(&THydroDataModule::RelazioniProgrammiComplessiCustomDownloadData)},
+      {"TempoValiditaXYCustomDownloadData",
+       transfer(&THydroDataModule::TempoValiditaXYCustomDownloadData)},
+      {"TempoProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::TempoProgrammiComplessiMissingFileData)},
+      {"RelazioniProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::RelazioniProgrammiComplessiMissingFileData)},
+      {"UsciteProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::UsciteProgrammiComplessiMissingFileData)},
+      {"PompeProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::PompeProgrammiComplessiMissingFileData)},
+      {"UsciteManualeLoadChangedDataProperties",
+       changedLayout(&THydroDataModule::UsciteManualeLoadChangedDataProperties)},
+      {"RelazioniProgrammiComplessiLoadChangedDataProperties",
+       changedLayout(&THydroDataModule::RelazioniProgrammiComplessiLoadChangedDataProperties)},
       {"TransformationDensitySemiOldConvertToUser",
        toUser(&THydroDataModule::TransformationDensitySemiOldConvertToUser)},
       {"TransformationDensitySemiOldConvertToEcu",
