@@ -27,6 +27,10 @@ class TSilentUi final : public TUiService {
   }
   int RunModal(QDialog&) override { return 0; }
   void SetScreenCursor(TScreenCursor) override {}
+  std::unique_ptr<TWaitWindow> ShowWaitWindow(const QString&, const QString&) override {
+    return nullptr;
+  }
+  void ProcessMessages() override {}
 };
 
 // The full system read once; none when it could not be.

@@ -18,6 +18,8 @@ using dictionary::ItemId;
 constexpr int kMinPercentage = fieldIndex(ItemId::AttributiDimmerPompe, "MinPercentage");
 constexpr int kMaxPercentage = fieldIndex(ItemId::AttributiDimmerPompe, "MaxPercentage");
 constexpr int kSegments = fieldIndex(ItemId::AttributiDimmerPompe, "Segmenti");
+constexpr int kUnitCount = 0;
+constexpr int kUnitAddress = 1;
 constexpr int kPumpEnabled = 0x01;
 // A hardware revision whose pumps have no minimum power.
 constexpr int kNoMinimumRevision = 1;

@@ -6,6 +6,13 @@
 
 namespace reefdesk {
 
+namespace {
+
+constexpr int kUnitCount = 0;
+constexpr int kUnitAddress = 1;
+
+}  // namespace
+
 dimmers::TDimmerPumpProgramsNow THydroDataModule::DimmerPumpProgramCache() {
   return {FDimmerPumpPrograms, DimmerPumpUnits()};
 }

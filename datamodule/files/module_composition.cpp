@@ -9,6 +9,7 @@
 namespace reefdesk {
 
 using namespace files;
+using namespace definition_fields;
 
 namespace {
 

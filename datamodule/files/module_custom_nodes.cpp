@@ -10,6 +10,7 @@
 namespace reefdesk {
 
 using namespace files;
+using namespace definition_fields;
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Sensor units of a file that do not pair with the connected ones by their
 // IDs are mapped probe by probe: the connected probes' entries of the sensor
 // table move to the positions the file's probes had and take their names.
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "hydro_data_module.h"
@@ -10,6 +9,7 @@
 namespace reefdesk {
 
 using namespace files;
+using namespace definition_fields;
 
 namespace {
 

@@ -2,7 +2,6 @@
 // their IDs: one replaced unit pairs by itself when its size fits, several
 // are paired by the user in the kind's mapping dialog, and when only one
 // side is left the user is warned and the load goes on without them.
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "hydro_data_module.h"
@@ -59,7 +58,7 @@ TMappingResult THydroDataModule::RunMappingDialog(TPairingModel& model,
   SetRefreshMode(1);
   const TMappingResult result = FMappingDialogs->RunMapping(model, shown);
   SetRefreshMode(0);
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  FUi.ProcessMessages();
   return result;
 }
 

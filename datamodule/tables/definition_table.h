@@ -9,8 +9,10 @@
 namespace reefdesk {
 
 // The field numbers of the definition tables other than the power units'.
+namespace definition_fields {
 enum TSensorField { kSensorKind = 0, kSensorAddress = 1, kSensorProbe = 2 };
 enum TUnitField { kUnitCount = 0, kUnitAddress = 1 };
+}  // namespace definition_fields
 
 class TDefinitionTable {
  public:

@@ -8,6 +8,8 @@ namespace reefdesk {
 
 namespace {
 
+using namespace definition_fields;
+
 // The sensor kinds a complex programme can ask, in the order they are tried.
 constexpr std::array kComplexProgramSensorKinds{0, 5, 1, 3, 4, 6};
 
