@@ -64,6 +64,15 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
                                         int busError, TAbortMode& abortMode) {
          KryDataListError(sender, error, busError, abortMode);
        })},
+      {"KryDataListWriteCustomListData", std::function<void(TComponent&, QDomElement&)>(
+                                             [this](TComponent& sender, QDomElement& node) {
+                                               KryDataListWriteCustomListData(sender, node);
+                                             })},
+      {"KryDataListReadCustomListData",
+       std::function<void(TComponent&, QDomElement&, bool&)>(
+           [this](TComponent& sender, QDomElement& node, bool& abort) {
+             KryDataListReadCustomListData(sender, node, abort);
+           })},
       {"MasterWriteCustomDeviceData", customData(&M::MasterWriteCustomDeviceData)},
       {"MasterReadCustomDeviceData", customData(&M::MasterReadCustomDeviceData)},
       {"CiabattaWriteCustomDeviceData", customData(&M::CiabattaWriteCustomDeviceData)},

@@ -616,6 +616,13 @@ class THydroDataModule {
   int WriteSmsLanguageImage(QIODevice* stream, TUpdateProgressWindow* window);
 
   // ---- Configuration files: unit nodes, pairing, probe mapping ----------
+  // The list-level data: written as Client 0, Version 3; a file of another
+  // client is refused, one without a version only when the user agrees.
+  void KryDataListWriteCustomListData(TComponent& sender, QDomElement& node);
+  void KryDataListReadCustomListData(TComponent& sender, QDomElement& node, bool& abort);
+  // After a load: every sampling sensor's time as the controller's hours
+  // for its kind, written to its unit.
+  void FixSensorSamplingTimes();
   // Each unit's own "CustomData" node: written while a file is saved, read
   // once the unit's instance has been loaded from it.
   void MasterWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);

@@ -259,7 +259,7 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
       "RelazioniProgrammiComplessiLoadChangedDataProperties"};
   std::set<std::string> named;
   for (const ListEventBinding& b : kListEvents) {
-    if (std::string(b.Handler) != "KryDataListError") named.emplace(b.Handler);
+    if (std::string(b.Handler) == "KryDataListWarningLoadFromFile") named.emplace(b.Handler);
   }
   for (const ItemEventBinding& b : kItemEvents) {
     if (!boundItemHandlers.contains(std::string(b.Handler))) named.emplace(b.Handler);
