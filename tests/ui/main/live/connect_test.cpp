@@ -2,11 +2,13 @@
 // system: the status bar, the page commands of the units present, the
 // buffers kept while connected, the question before letting go, and the
 // state the disconnect leaves.
+#include <QPointer>
 #include <QToolButton>
 
 #include "caption_texts.h"
 #include "connected_window_fixture.h"
 #include "disconnected_page.h"
+#include "form_carica_dati.h"
 #include "frame_captions.h"
 
 namespace reefdesk::test {
@@ -106,9 +108,16 @@ TEST_F(WindowConnectTest, NoToTheQuestionKeepsTheConnectionAndYesLeavesTheDiscon
   EXPECT_TRUE(Module->IsConnected());
   EXPECT_TRUE(Module->TimerRefresh->isActive()) << "the poll goes on";
 
+  // A configuration load still showing its window.
+  auto* loading = new TFormCaricaDati(*Module->Translator);
+  const QPointer<QObject> loadingWindow(loading);
+  Module->FormCaricaDati.Set(loading, loading);
   Ui.Answer = TMessageResult::Yes;
   Window->Action("ActionDisconnetti").trigger();
   EXPECT_FALSE(Module->IsConnected());
+  EXPECT_EQ(Module->FormCaricaDati.Get(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(loadingWindow.isNull());
   EXPECT_FALSE(Module->TimerRefresh->isActive());
   EXPECT_EQ(PanelColour(), QColor(255, 0, 0));
   EXPECT_EQ(Window->StatusBar().PanelText(1), UiText(*Module->Translator, 43));
