@@ -187,19 +187,16 @@ def controller():
                 free_entries([[LIGHT_CHANNELS, a, 0] for a in DIMMABLE_LIGHTS], 4, [0, FREE, 0])),
         records("DefinizioneModuloEthernet", 40, [1, 1, 1], 1, [[0, ETHERNET, 0]], shape="single"),
         records("ShortCutTastiNEW", 42, [1, 2], 4, [[1, 900], [1, 600]]),
-        item("TempoProgrammiComplessi", 43, 1, columns=8, values=[0] * 8),
-        records("RelazioniProgrammiComplessi", 44, [1, 1, 1, 2, 2, 1, 2], 16, []),
-        records("UsciteProgrammiComplessi", 45, [1, 1, 1], 16, []),
-        records("PompeProgrammiComplessi", 46, [1, 1, 1, 2, 2], 8, []),
+        *complex_programme_tables(),
         item("TipiSensoriPerMail", 48, 1, columns=9, values=[1, 1, 0, 1, 1, 0, 1, 0, 0]),
         item("ContatoriAttivazioneXY", 51, 1, columns=8, values=[0] * 8),
         item("ContatoriDosaggiXY", 52, 1, columns=8, values=[0] * 8),
         item("ValoriSensoriLetti", 53, 1, columns=16, values=readings),
         records("DebugBatteria", 54, [1, 2], 1, [[33, 980]]),
         single("LanguageVersion", 55, 2, 0x0102),
-        records("TempoValiditaXY", 56, [2, 2], 8, []),
+        validity_windows(),
         item("NomiSequenze", 57, 1, "matrix", 16, 8, text="Morning"),
-        records("DefinizioneSequenze", 58, [1, 1, 1, 1, 2], 32, [[0, 1, 0, 1, 100]]),
+        sequence_table(),
         single("CurrentSequence", 59, 1, NO_SEQUENCE),
         records("PresaLuce", 60, [1, 1], 4, [[0, 0], [1, 0], [FREE, FREE], [FREE, FREE]]),
         item("LuneLuceAbilitate", 61, 1, columns=4, values=[1, 1, 0, 0]),
@@ -209,11 +206,78 @@ def controller():
         item("DimmerLuceManuale", 64, 1, "matrix", LIGHT_CHANNELS + LIGHT_MOONS, 4,
              values=[0] * 24),
         item("DimmerPompeManuale", 65, 1, "matrix", DIMMED_PUMPS, 4, values=[0] * 16),
-        records("DimmerXYTastiFunzione", 66, [1, 1, 1, 1], 16, []),
+        dimmer_action_table(),
         item("UsciteDimmerLuceONOFF", 67, 1, columns=4, values=[0] * 4),
     ]
     return unit("Controller", CONTROLLER, 0x1001, 256, [7, 16], items, runsBus=True,
                 echoByte=True, wideIndex=True, programVersions=[[0, 1]])
+
+
+# Complex programmes: slot 0 and 1 in use, the others free (0xFFFF); free
+# rows carry 255 in their owner fields.
+PROGRAMMES = 8
+FREE_SLOT = 0xFFFF
+TIME_CONDITION = 254
+WEEKLY_EVERY_DAY = 0x807F
+
+
+def time_condition(programme, start, end, day, repeat):
+    """A time condition row: bytes 2-7 hold start, end and day as 16-bit
+    values, high byte first, across Condizione, RiferimentoCurva,
+    IsteresiMinTempo and TempoAttesa."""
+    reference = ((start & 0xFF) << 8) | (end >> 8)
+    if reference >= 0x8000:
+        reference -= 0x10000
+    return [programme, TIME_CONDITION, start >> 8, reference,
+            ((end & 0xFF) << 8) | (day >> 8), day & 0xFF, repeat]
+
+
+def complex_programme_tables():
+    slots = [600, 1200] + [FREE_SLOT] * (PROGRAMMES - 2)
+    # Sensor entries: 0 temperature, 1 pH, 6 the door switch.
+    relations = [[0, 0, 1, 260, 5, 0, 0],
+                 time_condition(0, 8 * 1800, 20 * 1800, 46000, WEEKLY_EVERY_DAY),
+                 [1, 1, 2, 800, 0x8000 | 60, 0, 0],
+                 [1, 6, 0, 1, 0, 30, 0]]
+    outputs = [[0, 0, 0x80 | 2], [1, 1, 0x80 | 0], [1, TIME_CONDITION, 3]]
+    doses = [[1, 0, 2, 5, 3600]]
+    return [
+        item("TempoProgrammiComplessi", 43, 2, columns=PROGRAMMES, values=slots),
+        records("RelazioniProgrammiComplessi", 44, [1, 1, 1, 2, 2, 1, 2], 16,
+                free_entries(relations, 16, [FREE, FREE, 0, 0, 0, 0, 0])),
+        records("UsciteProgrammiComplessi", 45, [1, 1, 1], 16,
+                free_entries(outputs, 16, [FREE, FREE, FREE])),
+        records("PompeProgrammiComplessi", 46, [1, 1, 1, 2, 2], 8,
+                free_entries(doses, 8, [FREE, FREE, FREE, 0, 0xFFFF])),
+    ]
+
+
+def dimmer_action_table():
+    """Dimmer rows of complex programmes (kind 1 in bits 6-7) and of function
+    keys (kind 0) for lights (model 5) and pumps (model 7), interleaved as an
+    insert that keeps a programme's rows leaves them."""
+    programme, key = 1 << 6, 0
+    rows = [[programme | 0, 5, 0x0F, 80], [key | 0, 5, 0x01, 100], [programme | 0, 7, 0x02, 60],
+            [programme | 1, 5, 0x10, 30]]
+    return records("DimmerXYTastiFunzione", 66, [1, 1, 1, 1], 16,
+                   free_entries(rows, 16, [FREE, FREE, 0, 0]))
+
+
+def validity_windows():
+    """Validity windows of older firmware (2-second units): programme 1 runs
+    from 9:00 to 17:00, the others the whole day."""
+    windows = [[0, 43200]] * PROGRAMMES
+    windows[1] = [9 * 1800, 17 * 1800]
+    return records("TempoValiditaXY", 56, [2, 2], PROGRAMMES, windows)
+
+
+def sequence_table():
+    """Sequence 0: wait, switch an output on, wait at most 600 s for the
+    temperature, dose; sequence 2: set a light, wait. Free rows last."""
+    rows = [[0, 0, 0, 0, 60], [0, 1, 0, 3, 1], [0, 0, 1, 1, 600], [0, 2, 0, 1, 250],
+            [0, 3, 0, 1, 10], [2, 5, 0, 15, 50], [2, 0, 0, 0, 120]]
+    return records("DefinizioneSequenze", 58, [1, 1, 1, 1, 2], 32,
+                   free_entries(rows, 32, [FREE, 0, 0, 0, 0]))
 
 
 def power_unit(index, address, outputs):

@@ -4,6 +4,11 @@
 // pages read it. Every list is empty while there is no cache, and an entry's
 // per-output or per-channel lists are empty for a unit that is not on the bus,
 // so a reader bounds every index by the list it reads.
+//
+// Ticks are the data module's tick count: monotonic milliseconds, signed, so
+// that a tick seeded before the connect (a counter read back from the
+// controller) may lie below 0. A tick that the design marks "none" with 0 is
+// an empty optional.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +30,9 @@ struct TPowerUnitStatus {
   // The controller's state code of each output as last polled: 1 not read
   // yet, -1 no such output on this unit.
   std::vector<int> PolledStates;
-  // When the unit's whole StatoUscite is sent next (ms); 0 at creation.
-  std::uint64_t NextDownloadTick = 0;
+  // When the unit's whole StatoUscite is sent next; none at creation, so the
+  // first cycle sends it.
+  std::optional<std::int64_t> NextDownloadTick;
   // The DefinizioneCiabatte entry of the unit.
   int UnitIndex = 0;
 };
@@ -47,27 +53,36 @@ struct TOutputProgramLock {
   // 0 inactive; 1 below its band (or a digital input at its reference);
   // 2 above its band.
   std::uint8_t State = 0;
-  std::uint64_t StartTick = 0;  // when the programme became active (ms)
+  std::int64_t StartTick = 0;  // when the programme became active
   // From when the programme acts on its outputs; its time limit counts from
   // here. None while it does not act yet.
-  std::optional<std::uint64_t> ActionTick;
+  std::optional<std::int64_t> ActionTick;
   // 1 after the programme ran longer than its TempoMaxAttivazione.
   std::uint8_t Locked = 0;
 };
 
-// One element of TempoProgrammiComplessi. Ticks may lie before the connect,
-// so they are signed.
+// The run states of a complex programme.
+enum TComplexRunState : std::uint8_t {
+  crsIdle = 0,
+  crsActive = 1,
+  crsLatched = 2,  // ran longer than its time limit
+  crsLocked = 3,   // locked by the user
+};
+
+// One element of TempoProgrammiComplessi.
 struct TComplexProgramState {
-  std::int64_t WaitStart = 0;
-  std::int64_t ActivatedTick = 0;
-  std::uint8_t State = 0;
-  int Counter = 0;
+  // When a waited digital condition first held; none while not waiting.
+  std::optional<std::int64_t> WaitStart;
+  // When the programme became active; none while it is not.
+  std::optional<std::int64_t> ActivatedTick;
+  std::uint8_t State = crsIdle;
+  int Counter = 0;  // ContatoriAttivazioneXY at connect
 };
 
 // One row of PompeProgrammiComplessi.
 struct TComplexCounter {
-  std::int64_t LastTick = 0;
-  int Counter = 0;  // seconds
+  std::optional<std::int64_t> LastTick;  // the last dose; none before the first
+  int Counter = 0;                       // seconds since it, at connect
 };
 
 // One row of UsciteProgrammiComplessi.

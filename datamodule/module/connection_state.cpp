@@ -13,8 +13,8 @@ constexpr int kFullPollInterval = 250;    // ms
 
 void THydroDataModule::Disconnect() {
   // The hand-back of sensor readings and programme counters to the
-  // controller comes first, and the release of the status caches with the
-  // languages below; both join this sequence with the poll.
+  // controller (SaveComplexCounters) comes first; it joins this sequence
+  // with the poll.
   KryMsConnection->DisconnectFromBus();
   for (TMsDevice* device :
        {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet})
@@ -39,9 +39,7 @@ void THydroDataModule::Disconnect() {
   FDimmerPump = 0;
   FDimmerPumpUnitIndex = -1;
   // The status cache lives only while connected, and the dimmer caches with it.
-  FStatusCache = {};
-  FreeDimmerPumpProgramCache();
-  FreeDimmerLightCurves();
+  FreeStatusCache();
   KryDataList->ErrorsEnabled = false;
 }
 

@@ -27,7 +27,22 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
           (this->*handler)(sender, operation);
         });
   };
+  const auto missing = [this](auto handler) -> TEventHandler {
+    return std::function<void(TMsBaseData&)>(
+        [this, handler](TMsBaseData& sender) { (this->*handler)(sender); });
+  };
+  const auto changedLayout = [this](auto handler) -> TEventHandler {
+    return std::function<void(TMsBaseData&, QDomElement&, TLoadOperation&)>(
+        [this, handler](TMsBaseData& sender, QDomElement& data, TLoadOperation& operation) {
+          (this->*handler)(sender, data, operation);
+        });
+  };
   return {
+      {"KryDataListError",
+       TKryDataList::TErrorEvent([this](TComponent& sender, TMsComponentErrorCode error,
+                                        int busError, TAbortMode& abortMode) {
+         KryDataListError(sender, error, busError, abortMode);
+       })},
       {"DefinizioneCiabatteCustomUploadData",
        transfer(&THydroDataModule::DefinizioneCiabatteCustomUploadData)},
       {"DefinizioneCiabatteCustomDownloadData",
@@ -36,6 +51,24 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
        transfer(&THydroDataModule::ProgrammiPompeCustomDownloadData)},
       {"ProgrammiUsciteCustomDownloadData",
        transfer(&THydroDataModule::ProgrammiUsciteCustomDownloadData)},
+      {"RelazioniProgrammiComplessiCustomUploadData",
+       transfer(&THydroDataModule::RelazioniProgrammiComplessiCustomUploadData)},
+      {"RelazioniProgrammiComplessiCustomDownloadData",
+       transfer(&THydroDataModule::RelazioniProgrammiComplessiCustomDownloadData)},
+      {"TempoValiditaXYCustomDownloadData",
+       transfer(&THydroDataModule::TempoValiditaXYCustomDownloadData)},
+      {"TempoProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::TempoProgrammiComplessiMissingFileData)},
+      {"RelazioniProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::RelazioniProgrammiComplessiMissingFileData)},
+      {"UsciteProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::UsciteProgrammiComplessiMissingFileData)},
+      {"PompeProgrammiComplessiMissingFileData",
+       missing(&THydroDataModule::PompeProgrammiComplessiMissingFileData)},
+      {"UsciteManualeLoadChangedDataProperties",
+       changedLayout(&THydroDataModule::UsciteManualeLoadChangedDataProperties)},
+      {"RelazioniProgrammiComplessiLoadChangedDataProperties",
+       changedLayout(&THydroDataModule::RelazioniProgrammiComplessiLoadChangedDataProperties)},
       {"TransformationDensitySemiOldConvertToUser",
        toUser(&THydroDataModule::TransformationDensitySemiOldConvertToUser)},
       {"TransformationDensitySemiOldConvertToEcu",

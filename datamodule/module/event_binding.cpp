@@ -42,6 +42,8 @@ bool BindEvent(TMsBaseData& item, std::string_view event, const TEventHandler& h
   if (event == "OnCustomUploadData") return Assign(item.OnCustomUploadData, event, handler);
   if (event == "OnCustomDownloadData") return Assign(item.OnCustomDownloadData, event, handler);
   if (event == "OnMissingFileData") return Assign(item.OnMissingFileData, event, handler);
+  if (event == "OnLoadChangedDataProperties")
+    return Assign(item.OnLoadChangedDataProperties, event, handler);
   return false;
 }
 

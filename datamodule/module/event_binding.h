@@ -26,8 +26,9 @@ using TEventHandler = std::variant<
     std::function<void(TMsDevice&, int, QDomElement&, TLoadOperation&)>,
     std::function<void(TLoadingDeviceErrorList&, int, TEventOperation&)>,
     std::function<void(TMsDevice&, QDomElement&, bool&)>,
-    // TMsBaseData: OnCustomUploadData and OnCustomDownloadData.
-    TMsBaseData::TTransferEvent,
+    // TMsBaseData: OnCustomUploadData and OnCustomDownloadData;
+    // OnLoadChangedDataProperties.
+    TMsBaseData::TTransferEvent, std::function<void(TMsBaseData&, QDomElement&, TLoadOperation&)>,
     // TCustomTransformation: OnConvertToUser, OnConvertToEcu.
     std::function<void(TCustomTransformation&, int, double&)>,
     std::function<void(TCustomTransformation&, double, int&)>>;

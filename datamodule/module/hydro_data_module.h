@@ -20,10 +20,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "alarm_flags.h"
 #include "clock_pair.h"
 #include "connection/kry_ms_connection.h"
 #include "data_dictionary.h"
@@ -35,6 +37,7 @@
 #include "definition_table.h"
 #include "event_binding.h"
 #include "ext_memory_handler.h"
+#include "idle_action.h"
 #include "light_curve.h"
 #include "mail_text_layout.h"
 #include "mail_texts_node.h"
@@ -47,9 +50,11 @@
 #include "sensor_kinds.h"
 #include "sms_image.h"
 #include "status_cache.h"
+#include "tick_clock.h"
 #include "translator/translator.h"
 #include "ui_service.h"
 #include "update_progress_window.h"
+#include "validity_windows.h"
 
 class QIODevice;
 
@@ -134,6 +139,45 @@ class THydroDataModule {
   // Safe when nothing is loaded.
   void UnloadUpdateLibrary();
 
+  // ---- Connect and disconnect ---------------------------------------------
+  // Joins the bus and takes over the controller system. Mode 0 joins only,
+  // 1 also sets up the controller, 2 (the main window's) also reads every
+  // unit behind a wait window, 3 does so with a patient join. Shows its own
+  // messages; the result is IsConnected.
+  bool Connect(std::uint8_t mode);
+  // The controller accepts this program's version; shows why not.
+  bool CheckProgramVersion();
+  // The program's file version: major and minor in the high and low half of
+  // the first word, release and build in the second.
+  void GetProgramFileVersion(unsigned& mostSignificant, unsigned& leastSignificant);
+  // 0 into every output state of every power unit that the controller's
+  // codes do not hold (a code of 112 and above, or 65).
+  void ClearPowerUnitOutputStates();
+  // The names of the languages the controller holds; the list stays empty
+  // when any of them cannot be read.
+  void ReadControllerLanguageNames();
+  // "" outside 0 .. count - 1.
+  QString GetControllerLanguageName(int index);
+  // Compared without regard to case.
+  bool HasControllerLanguage(const QString& name);
+  int GetControllerLanguageCount();
+  // The units keep the echo mode the bus library set up when it joined
+  // them: a change of the unit's echo alone would leave the line's echo
+  // check out of step, so these send nothing.
+  void SetDeviceEchoOff(TMsDevice& device);
+  void SetDeviceEchoOn(TMsDevice& device);
+  // Stops all traffic at once and leaves the disconnect to the main loop's
+  // next idle moment; IsConnected is false from here.
+  void ScheduleDisconnect();
+  // The deferred disconnect, through the main window when there is one.
+  void DoIdleDisconnect();
+  // The data list's errors: the connection ends and the user is told.
+  void KryDataListError(TComponent& sender, TMsComponentErrorCode error, int busError,
+                        TAbortMode& abortMode);
+  // The idle disconnect waits while one of these lives: Connect, a poll
+  // cycle and a configuration load hold one.
+  connect::TIdleAction& IdleDisconnect() { return FIdleDisconnect; }
+
   // ---- Connection state ---------------------------------------------------
   // Lets go of the controller system: bus, devices, languages, poll,
   // selections; the data list reports no errors afterwards.
@@ -145,6 +189,51 @@ class THydroDataModule {
   // 250 ms.
   void SetRefreshMode(std::uint8_t mode);
 
+  // ---- Status cache: ticks, records, sensor and blackout programmes -------
+  // The tick count every timed decision reads: monotonic milliseconds,
+  // signed, from the clock the data module is given (the machine's own
+  // unless a test gives another, which must outlive the data module).
+  std::int64_t TickCount() const { return FTickClock->NowMs(); }
+  void SetTickClock(const TTickClock& clock) { FTickClock = &clock; }
+  // The seed of the random delays between full downloads of a power unit's
+  // output states; without one, each connect draws a seed of its own.
+  void SetDownloadRandomSeed(std::optional<std::uint32_t> seed) { FDownloadSeed = seed; }
+  // Makes the status cache from the controller's tables read at connect;
+  // nothing without a controller. An old cache is freed first.
+  void BuildStatusCache();
+  void FreeStatusCache();
+  // Replaces a curve number of CurveRiferimenti by the curve's value at the
+  // controller's time; false, the number unchanged, for a curve that does not
+  // exist or is not set.
+  bool InterpolateReferenceCurve(int& reference);
+  // The poll's evaluations once every sensor has been read; nothing when not
+  // connected or without power units.
+  void EvaluateSensorPrograms();
+  void ComputeBlackoutStates();
+  // The locks of the sensors' output programmes (ProgrammiUscite entries).
+  void SetProgramState(int program, std::uint8_t state);
+  bool IsOutputProgramLocked(int program);
+  void UnlockSensorPrograms(int sensor);
+  bool HasLockedSensorProgram(int sensor);
+  // Complex programmes' time codes and locks.
+  static std::int64_t TimeCodeToMs(std::uint16_t code);
+  static std::uint16_t MsToTimeCode(std::int64_t ms);
+  bool IsComplexProgramLocked(int program);
+  void LockComplexProgram(int program);
+  void UnlockComplexProgram(int program);
+  // For the disconnect, while connected: the sensors' last readings and the
+  // complex programmes' counters back to the controller, and the SMS
+  // module's status polling off.
+  void SaveComplexCounters();
+  // Command 136 [parameter][value] to the SMS module; false without one.
+  bool SetSmsModuleParameter(std::uint8_t value, std::uint8_t parameter);
+
+  // ---- Status and alarm texts ---------------------------------------------
+  // The system's state as status-bar flags; 0 when not connected.
+  int GetAlarmFlags();
+  // The hint of a status-bar flag: a heading and the units concerned; empty
+  // when not connected and for kinds without a text.
+  QString BuildAlarmText(int kind);
   // ---- Controller clock ---------------------------------------------------
   // Takes the controller clock anew from the unit that keeps it (the power
   // unit DispositivoTimer names, else the controller); a unit that lost its
@@ -306,6 +395,76 @@ class THydroDataModule {
   // written back: DeltaMax reset first, then the normal write.
   void ProgrammiUsciteCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
 
+  // ---- Complex programmes: row tables, condition fields, older firmware ---
+  // kind and model select the rows of DimmerXYTastiFunzione (row kind in
+  // bits 6-7 of the first field, unit model in the second); -1 for the other
+  // tables. Each change goes to the controller at once unless the caller
+  // opened a delayed write.
+  // The programme's own rows and the free ones.
+  int CountComplexProgramRows(TMsBaseData& table, int program, int kind, int model);
+  // single: programOrRow is a row; else every row of the programme.
+  void DeleteComplexProgramRows(TMsBaseData& table, int programOrRow, bool single, int kind,
+                                int model);
+  // The first of count new rows; -1, with nothing changed, without room.
+  int InsertComplexProgramRows(TMsBaseData& table, int program, int count, bool keep, int kind,
+                               int model);
+  // Field 0..9 of a condition row (6-8: bytes 2-7 as three 16-bit values);
+  // -1 for another number or a row outside the table.
+  double GetComplexRelationField(int row, int which);
+  // Writes the fields the number names, then selects the current sensor again.
+  void SetComplexRelationField(int row, int which, double value);
+  // The condition record in step with the element size (10 or 7 bytes).
+  void AdaptComplexRelationLayout();
+  void RelazioniProgrammiComplessiCustomUploadData(TMsBaseData& sender, TLoadOperation& operation);
+  void RelazioniProgrammiComplessiCustomDownloadData(TMsBaseData& sender,
+                                                     TLoadOperation& operation);
+  // Realigns the conditions to the controller's row size and turns each
+  // programme's validity window into a time condition; a programme without
+  // room ends it with a message.
+  void AdaptComplexProgramsToFirmware(const std::vector<programs::TValidityWindow>& windows);
+  void TempoValiditaXYCustomDownloadData(TMsBaseData& sender, TLoadOperation& operation);
+  // Configuration files of older firmware: tables the file lacks are cleared
+  // on the controller; items laid out otherwise are loaded cell by cell.
+  void TempoProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void RelazioniProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void UsciteProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void PompeProgrammiComplessiMissingFileData(TMsBaseData& sender);
+  void UsciteManualeLoadChangedDataProperties(TMsBaseData& sender, QDomElement& data,
+                                              TLoadOperation& operation);
+  void RelazioniProgrammiComplessiLoadChangedDataProperties(TMsBaseData& sender, QDomElement& data,
+                                                            TLoadOperation& operation);
+
+  // ---- Sequences and the test message --------------------------------------
+  // Row numbers stay within the table; -1, -2 and 254 are results, never rows.
+  void CompactSequenceRows();
+  int FindFreeSequenceRow();
+  int FindSequenceInsertRow(int sequence);
+  int FindSequenceFirstRow(int sequence);
+  int GetSequenceRowCount();
+  int GetSequenceStepExtraRows(int row);
+  int GetSequenceStepRow(int step);
+  int CountSequenceExtraRows();
+  void SelectSequence(int sequence);
+  void SelectSequenceStep(int step);
+  // count rows of kinds, devices, elements (each a byte) and values.
+  int InsertSequenceStep(int sequence, int count, const int modes[], const int devices[],
+                         const int elements[], const double values[]);
+  int MakeRoomForSequenceRows(int count);
+  // In one delayed write of the table.
+  bool DeleteSequenceStep(int rows, bool keepName);
+  void SwapSequenceRows(int a, int b);
+  void MoveSequenceStep(int step);
+  bool IsSequenceStepValid(int row);
+  // 0 sent, 2 no SMS module, 3 module not answering, 4 command failed, 5 the
+  // number or text refused by the message record (nothing sent).
+  int SendSms(const QString& text, const QString& number);
+  // The selected sequence (255 none), its first row, step and step row (-1
+  // none); a message sent and not yet followed up by the poll.
+  std::uint8_t FSequence = 255;
+  int FSequenceFirstRow = -1;
+  int FSequenceStep = -1;
+  int FSequenceStepRow = -1;
+  bool FSmsSent = false;
   // ---- Dimmer caches: dimmable-pump programmes, light curves, manual levels
   // Creation and release of the two caches, for BuildStatusCache and
   // FreeStatusCache: the programme cache when a dimmable-pump unit is on the
@@ -472,16 +631,16 @@ class THydroDataModule {
   std::unique_ptr<TSleeper> FSleeper = std::make_unique<TSystemSleeper>();
   TDateTime FControllerClockBase = 0;
   TDateTime FPcClockBase = 0;
-  std::uint64_t FResyncPeriod = 20000;  // ms
-  std::uint64_t FLastResyncTick = 0;
+  std::int64_t FResyncPeriod = 20000;  // ms
+  std::int64_t FLastResyncTick = 0;
 
   // Poll.
   std::uint8_t FRefreshMode = 0;
   bool FDisconnectPending = false;
-  std::uint64_t FPollTick = 0;
-  std::uint64_t FLastSecondTick = 0;
-  std::uint64_t FConnectTick = 0;
-  std::uint64_t FBlackoutCounterTick = 0;
+  std::int64_t FPollTick = 0;
+  std::int64_t FLastSecondTick = 0;
+  std::int64_t FConnectTick = 0;
+  std::int64_t FBlackoutCounterTick = 0;
   bool FStatusChanged = false;
   int FSensorPollIndex = 0;
   int FPowerUnitPollIndex = 0;
@@ -538,8 +697,16 @@ class THydroDataModule {
   int FCurveChannel = -1;
   int FCurvePoint = -1;
 
+  // Connect: the disconnect left to the main loop's next idle moment.
+  connect::TIdleAction FIdleDisconnect{[this] { DoIdleDisconnect(); }};
+  // Connect's wait window while it is shown.
+  std::unique_ptr<TWaitWindow> FConnectWaitWindow;
+
   // Status cache: the last polled state of every unit while connected.
   TStatusCache FStatusCache;
+  const TTickClock* FTickClock = &SystemTickClock();
+  std::mt19937 FDownloadRandom;
+  std::optional<std::uint32_t> FDownloadSeed;
   // Module memories.
   bool FMemoryTransferRunning = false;
   std::unique_ptr<memories::TNetworkProbe> FNetworkProbe;
@@ -557,6 +724,17 @@ class THydroDataModule {
   bool FCurveChannelOnOff = false;
 
  private:
+  // The status cache's view of the controller's tables.
+  // The sensor of every ProgrammiUscite entry (SensoreControllo bits 0-6).
+  std::vector<int> OutputProgramSensors();
+  struct TAlarmSources;
+  TAlarmSources AlarmSources();
+  alarms::TAlarmInputs AlarmInputs(const TAlarmSources& sources);
+  // Some dimmable-light channel or dimmable pump of a unit that answers is
+  // in manual mode; each selects the units in turn.
+  bool AnyDimmerLightManual();
+  bool AnyDimmerPumpManual();
+
   // The two clock bases as one pair, and back.
   TClockPair ClockPair() const { return {FControllerClockBase, FPcClockBase}; }
   void SetClockPair(const TClockPair& pair);
@@ -568,6 +746,17 @@ class THydroDataModule {
   // Makes the SMS module's selected instance the bus library's current unit;
   // false when it has none.
   bool SelectSmsModule();
+  // Connect's steps.
+  // Cursor back, wait window closed, the message of text (none for 0) with
+  // detail on a line of its own; false.
+  bool ConnectFailed(int text, const QString& detail = {});
+  bool IsSequenceRunning();
+  void ConnectUnits(bool readUnits);
+  void ReadUnitData(TMsDevice& unitKind);
+  void ReadSmsModules();
+  bool SetUpController();
+  std::uint64_t ResyncPeriodForUnits();
+  void ShowVersionMessage(int text, TMessageIcon icon);
 
   // Construction steps.
   void SetComponentValues();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QDialog;
 
@@ -18,6 +19,14 @@ enum class TMessageResult { Ok, Cancel, Yes, No };
 // The cursor the whole program shows.
 enum class TScreenCursor { Default, HourGlass };
 
+// A window that asks the user to wait while the program works; it closes
+// when it is destroyed.
+class TWaitWindow {
+ public:
+  virtual ~TWaitWindow() = default;
+  virtual void SetLabel(const QString& text) = 0;
+};
+
 class TUiService {
  public:
   virtual ~TUiService() = default;
@@ -30,6 +39,11 @@ class TUiService {
   virtual int RunModal(QDialog& dialog) = 0;
   // Makes cursor the program's one cursor, replacing the one set before.
   virtual void SetScreenCursor(TScreenCursor cursor) = 0;
+  // Shows the wait window with its caption and label, until it is destroyed.
+  virtual std::unique_ptr<TWaitWindow> ShowWaitWindow(const QString& caption,
+                                                      const QString& label) = 0;
+  // Lets the program handle what is waiting (paint, input) during long work.
+  virtual void ProcessMessages() = 0;
 };
 
 // Shows the hour-glass for its lifetime and the default cursor when it ends,

@@ -50,8 +50,7 @@ unsigned THydroDataModule::GetBlackoutCounterSeconds() {
   const double read =
       IsLoadedElement(*ContatoriBlackOut, 0) ? ContatoriBlackOut->GetVectorElement(0) : 0;
   const auto counter = static_cast<std::uint32_t>(std::max(0.0, read));
-  return outputs::BlackoutCounterSeconds(counter, static_cast<std::int64_t>(FBlackoutCounterTick),
-                                         static_cast<std::int64_t>(FPollTick));
+  return outputs::BlackoutCounterSeconds(counter, FBlackoutCounterTick, FPollTick);
 }
 
 }  // namespace reefdesk

@@ -3,6 +3,8 @@
 // holds none, and asking that reports no error.
 #pragma once
 
+#include <vector>
+
 #include "datamodel/data_item.h"
 
 namespace reefdesk {
@@ -13,6 +15,14 @@ inline int LoadedElementCount(TMsBaseData& item) {
 
 inline bool IsLoadedElement(TMsBaseData& item, int index) {
   return index >= 0 && index < LoadedElementCount(item);
+}
+
+// The elements the item holds for the selected unit, as whole numbers.
+inline std::vector<int> LoadedElements(TMsBaseData& item) {
+  std::vector<int> values;
+  const int count = LoadedElementCount(item);
+  for (int i = 0; i < count; ++i) values.push_back(static_cast<int>(item.GetVectorElement(i)));
+  return values;
 }
 
 }  // namespace reefdesk

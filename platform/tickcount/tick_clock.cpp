@@ -4,9 +4,9 @@
 
 namespace reefdesk {
 
-std::uint64_t TSystemTickClock::NowMs() const {
+std::int64_t TSystemTickClock::NowMs() const {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(
+  return static_cast<std::int64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 

@@ -10,13 +10,13 @@ namespace reefdesk {
 class TTickClock {
  public:
   virtual ~TTickClock() = default;
-  virtual std::uint64_t NowMs() const = 0;
+  virtual std::int64_t NowMs() const = 0;
 };
 
 // The machine's monotonic clock.
 class TSystemTickClock final : public TTickClock {
  public:
-  std::uint64_t NowMs() const override;
+  std::int64_t NowMs() const override;
 };
 
 // The clock of the running program.

@@ -119,7 +119,7 @@ class TFormMain : public QMainWindow {
   TDisconnectedPage& TabDisconnesso() const { return *FTabDisconnesso; }
   TDimmerLightPage& TabDimmerLuce() const { return *FTabDimmerLuce; }
   TColor FConnectionColor() const { return FConnection; }
-  std::uint64_t FStartTick() const { return FStart; }
+  std::int64_t FStartTick() const { return FStart; }
   const TDocumentFolders& DocumentFolders() const { return FFolders; }
   // The window has finished starting up.
   bool StartupDone() const;
@@ -192,7 +192,7 @@ class TFormMain : public QMainWindow {
   // Run-time state.
   TCachedTexts FCached;
   TColor FConnection = clRed;
-  std::uint64_t FStart = 0;
+  std::int64_t FStart = 0;
   bool FLogoRedrawPending = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "form_connetti.h"
 #include "hour_glass.h"
 
 namespace reefdesk {
@@ -64,5 +65,12 @@ void TProgramUi::SetScreenCursor(TScreenCursor cursor) {
     SetDefaultScreenCursor();
   }
 }
+
+std::unique_ptr<TWaitWindow> TProgramUi::ShowWaitWindow(const QString& caption,
+                                                        const QString& label) {
+  return std::make_unique<TFormConnetti>(caption, label);
+}
+
+void TProgramUi::ProcessMessages() { QApplication::processEvents(); }
 
 }  // namespace reefdesk

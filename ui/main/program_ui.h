@@ -12,6 +12,9 @@ class TProgramUi final : public TUiService {
                              TMessageButtons buttons = TMessageButtons::Ok) override;
   int RunModal(QDialog& dialog) override;
   void SetScreenCursor(TScreenCursor cursor) override;
+  std::unique_ptr<TWaitWindow> ShowWaitWindow(const QString& caption,
+                                              const QString& label) override;
+  void ProcessMessages() override;
 };
 
 }  // namespace reefdesk

@@ -4,7 +4,7 @@
 
 namespace reefdesk {
 
-TStartupGate::TStartupGate(const TTickClock& clock, std::uint64_t startTick, std::uint64_t delayMs,
+TStartupGate::TStartupGate(const TTickClock& clock, std::int64_t startTick, std::int64_t delayMs,
                            std::function<void()> action, QObject* parent)
     : QObject(parent), FClock(clock), FDueTick(startTick + delayMs), FAction(std::move(action)) {
   FTimer.setSingleShot(true);
@@ -13,7 +13,7 @@ TStartupGate::TStartupGate(const TTickClock& clock, std::uint64_t startTick, std
 }
 
 void TStartupGate::Check() {
-  const std::uint64_t now = FClock.NowMs();
+  const std::int64_t now = FClock.NowMs();
   if (now < FDueTick) {
     FTimer.start(static_cast<int>(std::min(FDueTick - now, kRecheckMs)));
     return;

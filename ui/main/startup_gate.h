@@ -16,9 +16,9 @@ namespace reefdesk {
 
 class TStartupGate : public QObject {
  public:
-  static constexpr std::uint64_t kRecheckMs = 50;
+  static constexpr std::int64_t kRecheckMs = 50;
 
-  TStartupGate(const TTickClock& clock, std::uint64_t startTick, std::uint64_t delayMs,
+  TStartupGate(const TTickClock& clock, std::int64_t startTick, std::int64_t delayMs,
                std::function<void()> action, QObject* parent = nullptr);
 
   bool Done() const { return FDone; }
@@ -27,7 +27,7 @@ class TStartupGate : public QObject {
   void Check();
 
   const TTickClock& FClock;
-  std::uint64_t FDueTick;
+  std::int64_t FDueTick;
   std::function<void()> FAction;
   QTimer FTimer;
   bool FDone = false;

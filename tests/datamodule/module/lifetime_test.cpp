@@ -244,10 +244,23 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
                             "TransformationDensitySemiOldConvertToUser"})
     EXPECT_FALSE(unbound.contains(bound)) << bound;
   const std::set<std::string> boundItemHandlers{
-      "DefinizioneCiabatteCustomUploadData", "DefinizioneCiabatteCustomDownloadData",
-      "ProgrammiPompeCustomDownloadData", "ProgrammiUsciteCustomDownloadData"};
+      "DefinizioneCiabatteCustomUploadData",
+      "DefinizioneCiabatteCustomDownloadData",
+      "ProgrammiPompeCustomDownloadData",
+      "ProgrammiUsciteCustomDownloadData",
+      "RelazioniProgrammiComplessiCustomUploadData",
+      "RelazioniProgrammiComplessiCustomDownloadData",
+      "TempoValiditaXYCustomDownloadData",
+      "TempoProgrammiComplessiMissingFileData",
+      "RelazioniProgrammiComplessiMissingFileData",
+      "UsciteProgrammiComplessiMissingFileData",
+      "PompeProgrammiComplessiMissingFileData",
+      "UsciteManualeLoadChangedDataProperties",
+      "RelazioniProgrammiComplessiLoadChangedDataProperties"};
   std::set<std::string> named;
-  for (const ListEventBinding& b : kListEvents) named.emplace(b.Handler);
+  for (const ListEventBinding& b : kListEvents) {
+    if (std::string(b.Handler) != "KryDataListError") named.emplace(b.Handler);
+  }
   for (const DeviceEventBinding& b : kDeviceEvents) named.emplace(b.Handler);
   for (const ItemEventBinding& b : kItemEvents) {
     if (!boundItemHandlers.contains(std::string(b.Handler))) named.emplace(b.Handler);
@@ -257,7 +270,12 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiPompe->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiUscite->OnCustomDownloadData);
-  EXPECT_FALSE(module.KryDataList->OnError);
+  EXPECT_TRUE(module.RelazioniProgrammiComplessi->OnLoadChangedDataProperties);
+  EXPECT_TRUE(module.UsciteManuale->OnLoadChangedDataProperties);
+  EXPECT_TRUE(module.PompeProgrammiComplessi->OnMissingFileData);
+  // The data list's errors end the connection.
+  EXPECT_TRUE(module.KryDataList->OnError);
+  EXPECT_FALSE(unbound.contains("KryDataListError"));
 }
 
 TEST_F(Lifetime, UnloadingTheUpdateLibraryForgetsItsState) {

@@ -13,9 +13,10 @@
 
 namespace reefdesk::test {
 
+inline constexpr std::uint16_t kControllerModel = 256;
+
 // The bus address of a system's controller; 0 when it has none.
 inline std::uint8_t ControllerAddressOf(const unitsim::SystemFixture& system) {
-  constexpr std::uint16_t kControllerModel = 256;
   for (const auto& unit : system.units) {
     if (unit->identity.model == kControllerModel) return unit->address();
   }
@@ -87,7 +88,25 @@ class SimulatedControllerTest : public SimulatedModuleTest {
     return System.Simulator().itemValue(ControllerAddressOf(System.Fixture()), code);
   }
 
+  // The frames the PC sent to the address, from entry `from` of the log on.
+  std::vector<std::string> FramesTo(std::size_t from, int address) {
+    std::vector<std::string> frames;
+    const auto log = System.Simulator().frameLog();
+    const std::string prefix = "pc> " + std::to_string(address) + " ";
+    for (std::size_t i = from; i < log.size(); ++i) {
+      if (log[i].text.rfind(prefix, 0) == 0) frames.push_back(log[i].text);
+    }
+    return frames;
+  }
+  std::size_t LogSize() { return System.Simulator().frameLog().size(); }
+
   std::vector<std::string> DataListErrors;
 };
+
+// The patch that leaves the controller alone on the line.
+inline void ControllerAlone(unitsim::SystemFixture& system) {
+  std::erase_if(system.units,
+                [](const auto& unit) { return unit->identity.model != kControllerModel; });
+}
 
 }  // namespace reefdesk::test

@@ -15,10 +15,11 @@ namespace dictionary = reefdesk::dictionary;
 
 // Plain items whose element size the unit decides, and where our units
 // report more than the form's value: raw sensor readings are 16-bit signed
-// (-0x8000 marks none), and the old function-key layout holds 16-bit words.
-// The controller's language pointers are 16-bit, ended by 0xFFFF.
+// (-0x8000 marks none), the old function-key layout holds 16-bit words, and
+// so do the complex-programme slots (0xFFFF marks a free one). The
+// controller's language pointers are 16-bit, ended by 0xFFFF.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{
-    {258, 0}, {256, 31}, {256, 8}};
+    {258, 0}, {256, 31}, {256, 8}, {256, 43}};
 // Items the units hold that the dictionary does not name: the controller's
 // byte vector of language names, which the program reads by serial code.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kItemsBeyondTheDictionary{{256, 5}};

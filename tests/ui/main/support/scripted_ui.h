@@ -4,10 +4,12 @@
 // boxes are recorded and answered with Ok; cursors are recorded.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ui_service.h"
@@ -42,10 +44,28 @@ class TScriptedUi final : public TUiService {
 
   void SetScreenCursor(TScreenCursor cursor) override { Cursors.push_back(cursor); }
 
+  // The wait window is recorded as its texts; it closes when destroyed.
+  class TWaitTexts final : public TWaitWindow {
+   public:
+    explicit TWaitTexts(std::vector<QString>& texts) : FTexts(texts) {}
+    void SetLabel(const QString& text) override { FTexts.push_back(text); }
+
+   private:
+    std::vector<QString>& FTexts;
+  };
+  std::unique_ptr<TWaitWindow> ShowWaitWindow(const QString& caption,
+                                              const QString& label) override {
+    WaitTexts.push_back(caption);
+    WaitTexts.push_back(label);
+    return std::make_unique<TWaitTexts>(WaitTexts);
+  }
+  void ProcessMessages() override { QCoreApplication::processEvents(); }
+
   TScript Script;
   std::vector<TRecordedMessage> Messages;
   int DialogsRun = 0;
   std::vector<TScreenCursor> Cursors;
+  std::vector<QString> WaitTexts;
 };
 
 }  // namespace reefdesk::test

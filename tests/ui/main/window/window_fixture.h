@@ -25,8 +25,8 @@ namespace reefdesk::test {
 
 class TFakeClock final : public TTickClock {
  public:
-  std::uint64_t NowMs() const override { return Now; }
-  std::uint64_t Now = 0xFFFFFFFFull - 1000;  // past where 32-bit ticks wrap
+  std::int64_t NowMs() const override { return Now; }
+  std::int64_t Now = 0xFFFFFFFFll - 1000;  // past where 32-bit ticks wrap
 };
 
 class WindowTest : public SettingsFolderTest {

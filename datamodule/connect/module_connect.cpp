@@ -1,0 +1,128 @@
+// Connect: joins the bus, checks the controller, takes over every unit kind
+// and sets up the controller, in the order the units depend on each other.
+#include <exception>
+
+#include "connect_plan.h"
+#include "hydro_data_module.h"
+#include "tick_clock.h"
+
+namespace reefdesk {
+
+namespace {
+
+// Texts of the connect.
+constexpr int kConnectCaption = 47;
+constexpr int kJoinFailedText = 45;
+constexpr int kNoDeviceText = 46;
+constexpr int kConnectExceptionText = 48;
+constexpr int kSequenceRunningText = 977;
+constexpr int kWaitCaption = 220;
+constexpr int kWaitJoiningText = 221;
+constexpr int kWaitReadingText = 222;
+
+}  // namespace
+
+bool THydroDataModule::Connect(std::uint8_t mode) {
+  const connect::TConnectPlan plan = connect::ConnectPlanOf(mode);
+  // A bus error while connecting ends this connection only after it.
+  const connect::TIdleAction::TBusy connecting(FIdleDisconnect);
+  FUi.SetScreenCursor(TScreenCursor::HourGlass);
+  Disconnect();
+  if (plan.WaitWindow) {
+    FConnectWaitWindow = FUi.ShowWaitWindow(Translator->GetString(kWaitCaption),
+                                            Translator->GetString(kWaitJoiningText));
+    FUi.ProcessMessages();
+  }
+  KryMsConnection->SetAnswerTimeout(plan.JoinAnswerTimeout);
+  KryMsConnection->BusEnabled = true;
+  KryDataList->ErrorsEnabled = true;
+  FSensorPassDone = false;
+  FDimmerLightPassDone = false;
+  if (!KryMsConnection->ConnectToBus()) {
+    KryMsConnection->SetAnswerTimeout(connect::kAnswerTimeout);
+    return ConnectFailed(kJoinFailedText);
+  }
+  KryMsConnection->SetAnswerTimeout(connect::kAnswerTimeout);
+  FConnectTick = SystemTickClock().NowMs();
+  if (KryMsConnection->GetDeviceCount() == 0) return ConnectFailed(kNoDeviceText);
+  KryDataList->ErrorsEnabled = true;
+  KryDataList->SetNeverSaved(true);
+  FControllerLanguages->clear();
+  if (FConnectWaitWindow) {
+    FConnectWaitWindow->SetLabel(Translator->GetString(kWaitReadingText));
+    FUi.ProcessMessages();
+  }
+  try {
+    const bool controllerFound = Master->Connect();
+    if (controllerFound) {
+      const bool sequenceRunning = IsSequenceRunning();
+      if (!CheckProgramVersion() || sequenceRunning) {
+        if (!FDisconnectPending) Disconnect();
+        return ConnectFailed(sequenceRunning ? kSequenceRunningText : 0);
+      }
+      SetDeviceEchoOff(*Master);
+    }
+    ConnectUnits(plan.ReadUnits);
+    if (plan.SetUpController && !SetUpController()) {
+      // An early controller: the caller starts the poll itself.
+      FUi.SetScreenCursor(TScreenCursor::Default);
+      FConnectWaitWindow.reset();
+      return true;
+    }
+    WriteTimeZoneTable();
+  } catch (const std::exception& error) {
+    ConnectFailed(kConnectExceptionText, QString::fromLocal8Bit(error.what()));
+    Disconnect();
+    return false;
+  }
+  FUi.SetScreenCursor(TScreenCursor::Default);
+  SetRefreshMode(2);
+  FConnectWaitWindow.reset();
+  return IsConnected();
+}
+
+bool THydroDataModule::ConnectFailed(int text, const QString& detail) {
+  FUi.SetScreenCursor(TScreenCursor::Default);
+  FConnectWaitWindow.reset();
+  if (text != 0) {
+    QString message = Translator->GetString(text);
+    if (!detail.isEmpty()) message += QStringLiteral("\n") + detail;
+    FUi.ShowMessage(message, Translator->GetString(kConnectCaption), TMessageIcon::Error);
+  }
+  return false;
+}
+
+bool THydroDataModule::IsSequenceRunning() {
+  if (!DefinizioneSequenze->GetDefined()) return false;
+  if (!CurrentSequence->LoadCurrentDeviceData() || !CurrentSequence->GetLoaded()) return false;
+  return CurrentSequence->GetValue() < DefinizioneSequenze->GetDetectedDimensionX();
+}
+
+bool THydroDataModule::SetUpController() {
+  if (Master->GetDeviceCount() > 0) {
+    const krymsbus::TDeviceProperties* controller = Master->GetDeviceInstance(0);
+    if (controller->VersionMajor == 0 &&
+        controller->VersionMinor < connect::kFirstSetUpControllerVersion)
+      return false;
+  }
+  Master->InitData();
+  FBlackoutCounterTick = SystemTickClock().NowMs();
+  ReadControllerLanguageNames();
+  ResyncControllerClock();
+  // The status cache is built here once the poll's caches join the program.
+  FResyncPeriod = ResyncPeriodForUnits();
+  return true;
+}
+
+std::uint64_t THydroDataModule::ResyncPeriodForUnits() {
+  const bool timedUnits = HasPowerUnits() || HasSensorKind(0) || HasSensorKind(5) ||
+                          HasSensorKind(1) || HasSensorKind(3) || HasSensorKind(4) ||
+                          HasSensorKind(6) || HasPumpUnits();
+  return timedUnits ? connect::kResyncPeriodWithTimedUnits : connect::kResyncPeriodOtherwise;
+}
+
+void THydroDataModule::SetDeviceEchoOff(TMsDevice&) {}
+
+void THydroDataModule::SetDeviceEchoOn(TMsDevice&) {}
+
+}  // namespace reefdesk
