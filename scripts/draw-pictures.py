@@ -131,6 +131,92 @@ def logo(x, y):
     return (0, 0, 0, 0)
 
 
+# The status-bar icons (16 x 16) and the state images of the live grids
+# (32 x 32) are kept as strips, one picture per index; the indexes the program
+# does not use stay transparent. Each picture is a shape in a colour, with the
+# bits of its index as dots along the bottom edge, so that no two are alike.
+SMALL_ICONS = {0: ("drop", (40, 120, 220)), 9: ("circle", (230, 120, 30)),
+               10: ("triangle", (230, 60, 40)), 11: ("triangle", (240, 200, 40)),
+               12: ("clock", (200, 40, 40)), 13: ("clock", (40, 140, 60)),
+               14: ("lock", (120, 120, 120)), 15: ("square", (120, 60, 180)),
+               16: ("bolt", (230, 60, 40)), 17: ("diamond", (40, 160, 160)),
+               22: ("envelope", (200, 170, 60)), 24: ("bar", (90, 90, 90)),
+               25: ("cross", (200, 40, 120)), 27: ("circle", (60, 60, 200))}
+STATE_SHAPES = ("circle", "square", "triangle", "diamond", "bolt", "clock", "drop", "bar",
+                "cross", "envelope", "lock")
+STATE_COLOURS = ((40, 160, 60), (230, 120, 30), (200, 40, 40), (40, 120, 220), (240, 200, 40),
+                 (120, 60, 180), (40, 160, 160), (90, 90, 90))
+
+
+def shape(kind, x, y, size):
+    """Whether (x, y) lies on a shape filling a square of size."""
+    u, v = (x + 0.5) / size, (y + 0.5) / size
+    if kind == "circle":
+        return math.hypot(u - 0.5, v - 0.45) < 0.36
+    if kind == "square":
+        return 0.15 < u < 0.85 and 0.1 < v < 0.8
+    if kind == "triangle":
+        return 0.1 < v < 0.8 and abs(u - 0.5) < (v - 0.1) * 0.55
+    if kind == "diamond":
+        return abs(u - 0.5) + abs(v - 0.45) < 0.38
+    if kind == "bolt":
+        return (0.1 < v < 0.45 and 0.4 < u + v * 0.3 < 0.62) or \
+            (0.4 < v < 0.82 and 0.28 < u + (v - 0.4) * 0.3 < 0.5)
+    if kind == "clock":
+        r = math.hypot(u - 0.5, v - 0.45)
+        hand = (abs(u - 0.5) < 0.05 and 0.2 < v < 0.47) or (abs(v - 0.45) < 0.05 and 0.45 < u < 0.7)
+        return 0.28 < r < 0.38 or hand
+    if kind == "drop":
+        return math.hypot(u - 0.5, v - 0.55) < 0.26 or (0.1 < v < 0.55 and abs(u - 0.5) < (v - 0.1) * 0.6)
+    if kind == "bar":
+        return 0.1 < v < 0.8 and any(abs(u - c) < 0.08 for c in (0.25, 0.5, 0.75)) and \
+            v > 0.8 - (0.2 + 0.25 * round((u - 0.05) * 4))
+    if kind == "cross":
+        return 0.1 < u < 0.9 and 0.05 < v < 0.85 and (abs(u - v - 0.05) < 0.12 or abs(u + v - 0.95) < 0.12)
+    if kind == "envelope":
+        inside = 0.1 < u < 0.9 and 0.2 < v < 0.75
+        return inside and (u < 0.17 or u > 0.83 or v < 0.27 or v > 0.68 or abs(v - 0.2 - abs(u - 0.5) * -0.9 - 0.45) < 0.06)
+    if kind == "lock":
+        body = 0.2 < u < 0.8 and 0.4 < v < 0.82
+        shackle = 0.15 < v < 0.45 and 0.15 < math.hypot(u - 0.5, v - 0.4) < 0.25
+        return body or shackle
+    return False
+
+
+def indexed_picture(index, kind, colour, size):
+    """A shape with the bits of index as dots along the bottom edge."""
+    def pixel(x, y):
+        dot = size // 8
+        if y >= size - dot - 1:
+            bit = x // (dot + 1)
+            if x % (dot + 1) < dot and y < size - 1 and bit < 8 and (index >> bit) & 1:
+                return (0, 0, 0, 255)
+            return (0, 0, 0, 0)
+        return colour + (255,) if shape(kind, x, y, size) else (0, 0, 0, 0)
+
+    return pixel
+
+
+def strip(pictures, count, size):
+    """count pictures of size side by side; missing indexes transparent."""
+    def pixel(x, y):
+        index = x // size
+        return pictures[index](x % size, y) if index in pictures else (0, 0, 0, 0)
+
+    return pixel
+
+
+def state_pictures(folder):
+    small = {i: indexed_picture(i, kind, colour, 16) for i, (kind, colour) in SMALL_ICONS.items()}
+    png(os.path.join(folder, "image-list-small.png"), 28 * 16, 16, strip(small, 28, 16))
+    big = {}
+    for i in range(31, 61):
+        n = i - 31
+        big[i] = indexed_picture(i, STATE_SHAPES[n % len(STATE_SHAPES)],
+                                 STATE_COLOURS[n % len(STATE_COLOURS)], 32)
+    png(os.path.join(folder, "image-list-big.png"), 61 * 32, 32, strip(big, 61, 32))
+
+
 def main(folder):
     png(os.path.join(folder, "splash.png"), 420, 260, lambda x, y: sea_scene(x, y, 420, 260))
     png(os.path.join(folder, "logo.png"), 157, 32, logo)
@@ -139,5 +225,7 @@ def main(folder):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else
-         os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "main", "pictures"))
+    here = os.path.dirname(os.path.abspath(__file__))
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "ui", "main", "pictures"))
+    state_pictures(sys.argv[2] if len(sys.argv) > 2 else
+                   os.path.join(here, "..", "ui", "widgets", "pictures"))

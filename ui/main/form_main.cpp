@@ -10,10 +10,12 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusTipEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "agenda_page.h"
 #include "controllersettings_page.h"
+#include "date_time_serial.h"
 #include "design_texts.h"
 #include "dimmerlights_page.h"
 #include "dimmerpumps_page.h"
@@ -21,10 +23,12 @@
 #include "dosingpumps_page.h"
 #include "ethernet_page.h"
 #include "form_about.h"
+#include "form_info_sistema.h"
 #include "form_splash.h"
 #include "frame_captions.h"
 #include "functionkeys_page.h"
 #include "hour_glass.h"
+#include "live_layout.h"
 #include "livestatus_page.h"
 #include "navigation_table.h"
 #include "olddimmerlights_page.h"
@@ -106,8 +110,22 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
   CreatePages();
   CreateDialogs();
   ConnectPcSettings();
-  FStatusBar = new TStatusPanels(this);
+  FStatusBar = new TStatusPanels(FBlinking, this);
   setStatusBar(FStatusBar);
+  FStatusBar->IconPanel().IconsShown = [this] { return FModule.IsConnected(); };
+  FStatusBar->IconPanel().ShowBalloon = [this](QPoint position) { ShowAlarmBalloon(position); };
+  FStatusBar->AlarmText = [this](int kind) { return FModule.BuildAlarmText(kind); };
+  FStatusBar->ControllerDate = [this] {
+    const auto today = FromDateTimeSerial(FModule.GetControllerDate());
+    return today ? today->Date : QDate();
+  };
+  FTabData->Attach(FModule, FBlinking);
+  connect(&Action(QStringLiteral("ActionInfoSistema")), &QAction::triggered, this,
+          &TFormMain::ActionInfoSistemaExecute);
+  connect(&Action(QStringLiteral("ActionConnetti")), &QAction::triggered, this,
+          &TFormMain::ActionConnettiExecute);
+  connect(&Action(QStringLiteral("ActionDisconnetti")), &QAction::triggered, this,
+          &TFormMain::ActionDisconnettiExecute);
   FTimerMain.setObjectName(QStringLiteral("TimerMain"));
   FTimerMain.setInterval(500);
   connect(&FTimerMain, &QTimer::timeout, this, &TFormMain::TimerMainTimer);
@@ -115,6 +133,8 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
 
 TFormMain::~TFormMain() {
   qApp->removeEventFilter(this);
+  if (FModule.MainWindow() == this) FModule.SetMainWindow(nullptr);
+  FBlinking.Clear(TBlinkList::TKind::Any);
   if (FormMain == this) FormMain = nullptr;
   delete FormSplash;
   FormSplash = nullptr;
@@ -278,6 +298,7 @@ void TFormMain::RunConstructorSteps() {
   FPcSettings.LoadBackgroundImage(FTabDisconnesso->ImageBk());
   FTimerMain.start();
   qApp->installEventFilter(this);
+  FModule.SetMainWindow(this);
 }
 
 void TFormMain::ApplyScaleRule() {
@@ -388,6 +409,10 @@ void TFormMain::PageCommandExecute(QAction& action) {
       if (action.objectName() == QLatin1String(fixed.action)) entry = &fixed;
   }
   if (!entry || !entry->page) return;
+  if (entry->pageCode == kPageLiveStatus) {
+    ActionVisualizzazioneExecute();
+    return;
+  }
   auto* page = FPageControl->findChild<TPage*>(QString::fromLatin1(entry->page));
   FPageControl->setCurrentWidget(page);
   if (page == FTabPowerUnit)
@@ -445,19 +470,135 @@ void TFormMain::FormClose(QCloseEvent& event) {
     event.ignore();
     return;
   }
-  if (FModule.IsConnected()) {
-    FModule.SetRefreshMode(0);
-    FModule.Disconnect();
-  }
+  if (FModule.IsConnected()) DisconnectSystem();
+  FBlinking.Clear(TBlinkList::TKind::Any);
   FTimerMain.stop();
   event.accept();
 }
 
 void TFormMain::TimerMainTimer() {
+  if (FBlinking.NotEmpty()) {
+    FBlinking.Tick();
+    FStatusBar->IconPanel().RepaintBlinkingIcons();
+  }
   if (FLogoRedrawPending) {
     FLogoRedrawPending = false;
     DrawToolbarLogo();
   }
+}
+
+void TFormMain::ShowAlarmBalloon(QPoint position) {
+  constexpr int kBalloonMs = 5000;
+  // The balloon's header on its own line above the alarm's text.
+  QString text = QStringLiteral("<b>") + UiText(*FModule.Translator, 354).toHtmlEscaped() +
+                 QStringLiteral("</b>");
+  if (FStatusBar->AlarmText)
+    text += QStringLiteral("<br>") + FStatusBar->AlarmText(256).toHtmlEscaped();
+  QWidget& icons = FStatusBar->IconPanel();
+  QToolTip::showText(icons.mapToGlobal(position), text, &icons, QRect(), kBalloonMs);
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    if (isMinimized())
+      AppMinimize();
+    else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)
+      AppRestore();
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void TFormMain::AppMinimize() { QToolTip::hideText(); }
+
+void TFormMain::AppRestore() { FStatusBar->IconPanel().SetFlags(0); }
+
+void TFormMain::StartTestMail() { FTestMail.Start(FClock.NowMs()); }
+
+// ---- What the data module asks of the window --------------------------------
+
+void TFormMain::RefreshStatus(int alarmFlags, bool lockChanged) {
+  if (!FModule.IsConnected()) return;
+  if (const auto now = FromDateTimeSerial(FModule.GetControllerTime()))
+    FStatusBar->ShowControllerTime(
+        QTime::fromMSecsSinceStartOfDay(static_cast<int>(now->MillisecondsOfDay)));
+  TAlarmIconPanel& icons = FStatusBar->IconPanel();
+  const auto flags = static_cast<std::uint32_t>(alarmFlags);
+  if (flags != icons.Flags() || lockChanged) {
+    icons.SetBalloonPending(lockChanged);
+    icons.SetFlags(flags);
+    icons.update();
+    if (lockChanged) {
+      if (FPageControl->currentWidget() == FTabSensori) FTabSensori->ShowProgramLocks();
+      if (FPageControl->currentWidget() == FTabProgrammiXY)
+        FTabProgrammiXY->ReloadKeepingSelection();
+    }
+  }
+  const TTestMailWatch::TOutcome mail = FTestMail.Check(FClock.NowMs(), [this] {
+    TMsBaseData& status = *FModule.TestMailStatus;
+    return status.LoadCurrentDeviceData() ? static_cast<int>(status.GetValue()) : -1;
+  });
+  if (mail != TTestMailWatch::TOutcome::None && mail != TTestMailWatch::TOutcome::Sending) {
+    FTabEthernet->LabelTestMail().hide();
+    FTabEthernet->ButtonTestMail().setEnabled(true);
+    const TTranslator& translator = *FModule.Translator;
+    if (mail == TTestMailWatch::TOutcome::Sent)
+      FModule.Ui().ShowMessage(UiText(translator, 659), UiText(translator, 656),
+                               TMessageIcon::Information, TMessageButtons::Ok);
+    else if (mail != TTestMailWatch::TOutcome::Idle)
+      FModule.Ui().ShowMessage(UiText(translator, 660), UiText(translator, 656),
+                               TMessageIcon::Error, TMessageButtons::Ok);
+  }
+  if ((FModule.FEthernetModuleOffline && FPageControl->currentWidget() == FTabEthernet) ||
+      (FModule.FSmsModuleOffline && FPageControl->currentWidget() == FTabSMS))
+    TranslateCaptions();
+}
+
+void TFormMain::ShowSensorValue(int rawValue, std::uint8_t alarm, bool locked) {
+  FTabData->ShowSensorValue(rawValue, alarm, locked);
+}
+
+void TFormMain::ShowPowerUnitOutputs(std::span<const std::int32_t> states, int count) {
+  FTabData->ShowPowerUnitOutputs(states, count);
+}
+
+void TFormMain::ShowPumpStates(std::span<const std::int32_t> states, int count) {
+  FTabData->ShowPumpStates(states, count);
+}
+
+void TFormMain::UpdateLightStateGrid(int channelCount, std::span<const std::int32_t> channelFlags,
+                                     std::span<const std::int32_t> channelProgramLevels,
+                                     std::span<const std::int32_t> channelLevels,
+                                     std::span<const std::int32_t>, int moonCount,
+                                     std::span<const std::int32_t> moonFlags,
+                                     std::span<const std::int32_t> moonProgramLevels,
+                                     std::span<const std::int32_t> moonLevels) {
+  FTabData->UpdateLightStateGrid(channelCount, channelFlags, channelProgramLevels, channelLevels,
+                                 moonCount, moonFlags, moonProgramLevels, moonLevels);
+}
+
+void TFormMain::UpdatePumpStateGrid(std::span<const std::int32_t> states,
+                                    std::span<const std::int32_t> programLevels,
+                                    std::span<const std::int32_t> levels, int count) {
+  FTabData->UpdatePumpStateGrid(states, programLevels, levels, count);
+}
+
+void TFormMain::SendQueuedSms() { FTabSMS->SendQueuedSms(); }
+
+void TFormMain::ShowFileSystemProgress(int percent, TUpdateProgressWindow* window) {
+  FTabEthernet->ShowFileSystemProgress(percent, window);
+}
+
+// ---- Live status and system information -------------------------------------
+
+void TFormMain::ActionVisualizzazioneExecute() {
+  FTabData->BuildPage(ReadLiveLayout(FModule));
+  SelectNavigationPage(kPageLiveStatus);
+  FPageControl->setCurrentWidget(FTabData);
+}
+
+void TFormMain::ActionInfoSistemaExecute() {
+  TFormInfoSistema info(FModule, this);
+  FModule.Ui().RunModal(info);
 }
 
 QAction& TFormMain::Action(const QString& name) const { return *FActions.at(name); }

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,13 +25,16 @@
 #include <vector>
 
 #include "apply_captions.h"
+#include "blink_list.h"
 #include "design_colors.h"
 #include "document_folders.h"
 #include "hydro_data_module.h"
+#include "main_window_sink.h"
 #include "page.h"
 #include "pc_settings.h"
 #include "scale_rule.h"
 #include "status_panels.h"
+#include "test_mail_watch.h"
 #include "tick_clock.h"
 
 class QActionGroup;
@@ -55,7 +59,7 @@ class TSmsPage;
 class TStartupGate;
 class TXYProgramPage;
 
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, public TMainWindowSink {
  public:
   // The title of the application and the window, the same in every language.
   static constexpr const char* kTitle = "Solvanta System Controller";
@@ -109,6 +113,64 @@ class TFormMain : public QMainWindow {
   // Whether the window may let go of the system: asks only while connected.
   bool ConfirmDisconnect();
 
+  // ---- Connecting ---------------------------------------------------------
+  // The connect command: connects, keeps the controller's version and looks
+  // for newer update files.
+  void ActionConnettiExecute();
+  // The disconnect command, after the question while connected.
+  void ActionDisconnettiExecute();
+  // Connects in mode (2 from every caller) with the port from the PC
+  // settings or found on the bus; true when connected with the controller's
+  // data read.
+  bool ConnectSystem(int mode);
+  int FMasterVersion() const { return FMaster; }
+  int FCurveBufferLength = 0;
+  // The complex-programme page's reference-curve buffers, zeroed at connect.
+  std::array<std::vector<double>, 3> FCurveBuffers;
+  int FXYConditionGroups = 0;
+  int FXYActionGroups = 0;
+
+  // ---- What the data module asks of the window ----------------------------
+  // Lets go of the system and puts the window in its disconnected state;
+  // safe when nothing is connected.
+  void DisconnectSystem() override;
+  // The end of a full poll cycle: alarm icons, programme locks, the test
+  // e-mail's wait, and leaving a module's page when the module went silent.
+  void RefreshStatus(int alarmFlags, bool lockChanged) override;
+  void ShowSensorValue(int rawValue, std::uint8_t alarm, bool locked) override;
+  void ShowPowerUnitOutputs(std::span<const std::int32_t> states, int count) override;
+  void ShowPumpStates(std::span<const std::int32_t> states, int count) override;
+  void UpdateLightStateGrid(int channelCount, std::span<const std::int32_t> channelFlags,
+                            std::span<const std::int32_t> channelProgramLevels,
+                            std::span<const std::int32_t> channelLevels,
+                            std::span<const std::int32_t> channelOnOff, int moonCount,
+                            std::span<const std::int32_t> moonFlags,
+                            std::span<const std::int32_t> moonProgramLevels,
+                            std::span<const std::int32_t> moonLevels) override;
+  void UpdatePumpStateGrid(std::span<const std::int32_t> states,
+                           std::span<const std::int32_t> programLevels,
+                           std::span<const std::int32_t> levels, int count) override;
+  void SendQueuedSms() override;
+  void ShowFileSystemProgress(int percent, TUpdateProgressWindow* window) override;
+
+  // ---- Live status and system information -------------------------------
+  // Builds the live status page from the controller's tables and shows it.
+  void ActionVisualizzazioneExecute();
+  // The system information window, modal.
+  void ActionInfoSistemaExecute();
+
+  // ---- Status bar and main timer ------------------------------------------
+  // One tick of TimerMain: the blink phase, the logo.
+  void TimerMainTimer();
+  // The test command's wait for the test e-mail begins now.
+  void StartTestMail();
+  TBlinkList& FBlinkList() { return FBlinking; }
+  TTestMailWatch& TestMailWatch() { return FTestMail; }
+  // The minimised window hides the balloon; restored, the icons are drawn
+  // anew at the next status refresh.
+  void AppMinimize();
+  void AppRestore();
+
   // ---- Parts of the window ------------------------------------------------
   QAction& Action(const QString& name) const;
   QMenu& MenuLingua() const { return *FMenuLingua; }
@@ -118,6 +180,8 @@ class TFormMain : public QMainWindow {
   QTimer& TimerMain() { return FTimerMain; }
   TDisconnectedPage& TabDisconnesso() const { return *FTabDisconnesso; }
   TDimmerLightPage& TabDimmerLuce() const { return *FTabDimmerLuce; }
+  TLiveStatusPage& TabData() const { return *FTabData; }
+  TEthernetPage& TabEthernet() const { return *FTabEthernet; }
   TColor FConnectionColor() const { return FConnection; }
   std::int64_t FStartTick() const { return FStart; }
   const TDocumentFolders& DocumentFolders() const { return FFolders; }
@@ -137,6 +201,7 @@ class TFormMain : public QMainWindow {
   virtual void DrawToolbarLogo() = 0;
 
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -153,8 +218,11 @@ class TFormMain : public QMainWindow {
   // The caption pass with texts; the design texts make the window as
   // designed before its first translation.
   void WriteCaptions(const TCaptionTexts& texts);
-  void TimerMainTimer();
   void FormClose(QCloseEvent& event);
+  // The page commands of the units present, after a connect.
+  void EnablePageActions();
+  // The alarm balloon at a point of the icon panel.
+  void ShowAlarmBalloon(QPoint position);
   template <typename TPageClass>
   TPageClass* AddPage();
 
@@ -190,10 +258,13 @@ class TFormMain : public QMainWindow {
   TOldDimmerLightPage* FTabDimmerLuceOld = nullptr;
 
   // Run-time state.
+  TBlinkList FBlinking;
+  TTestMailWatch FTestMail;
   TCachedTexts FCached;
   TColor FConnection = clRed;
   std::int64_t FStart = 0;
   bool FLogoRedrawPending = false;
+  int FMaster = 0;
 };
 
 // The main window once built; none before and after.

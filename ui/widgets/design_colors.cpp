@@ -22,6 +22,7 @@ constexpr std::pair<TColor, QPalette::ColorRole> kSystemRoles[] = {
     {clBtnHighlight, QPalette::Light},
     {clInfoText, QPalette::ToolTipText},
     {clInfoBk, QPalette::ToolTipBase},
+    {cl3DLight, QPalette::Midlight},
 };
 
 std::optional<QPalette::ColorRole> SystemRole(TColor color) {

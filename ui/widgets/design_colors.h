@@ -44,6 +44,7 @@ inline constexpr TColor clBtnHighlight = clSystemColor | 20;
 inline constexpr TColor clWindow = clSystemColor | 5;
 inline constexpr TColor clWindowText = clSystemColor | 8;
 inline constexpr TColor clInfoBk = clSystemColor | 24;
+inline constexpr TColor cl3DLight = clSystemColor | 22;
 inline constexpr TColor clInfoText = clSystemColor | 23;
 
 // The colour a design number stands for. A system colour comes from the

@@ -31,6 +31,10 @@ class TPage : public QWidget {
   void SetCaptions(TCaptionTable captions) { FCaptions = std::move(captions); }
   // A grid of the page that scales with the window.
   void AddScaledGrid(QTableView& grid, TGridFit fit);
+  // Anything else of the page that scales with the window.
+  void AddScaleRule(std::function<void(const TScale&)> rule) {
+    FGridRules.push_back(std::move(rule));
+  }
 
   // An inner page control that fills the page, its tabs hidden.
   QStackedWidget* AddInnerPageControl(const char* name);

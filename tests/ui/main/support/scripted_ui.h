@@ -1,7 +1,8 @@
 // A user-interface service for widget tests: each modal dialog is shown and
 // handed to the test's script, which drives it with input events and
 // returns; the dialog's result is what the script's events made it. Message
-// boxes are recorded and answered with Ok; cursors are recorded.
+// boxes are recorded and answered with Answer (Ok unless a test says
+// otherwise); cursors are recorded.
 #pragma once
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ class TScriptedUi final : public TUiService {
   TMessageResult ShowMessage(const QString& text, const QString& caption, TMessageIcon icon,
                              TMessageButtons) override {
     Messages.push_back({text, caption, icon});
-    return TMessageResult::Ok;
+    return Answer;
   }
 
   int RunModal(QDialog& dialog) override {
@@ -62,6 +63,8 @@ class TScriptedUi final : public TUiService {
   void ProcessMessages() override { QCoreApplication::processEvents(); }
 
   TScript Script;
+  // What every message box answers.
+  TMessageResult Answer = TMessageResult::Ok;
   std::vector<TRecordedMessage> Messages;
   int DialogsRun = 0;
   std::vector<TScreenCursor> Cursors;
