@@ -655,6 +655,8 @@ class THydroDataModule {
 
   // Poll.
   std::uint8_t FRefreshMode = 0;
+  // A poll cycle is on the stack.
+  bool FPollRunning = false;
   bool FDisconnectPending = false;
   std::int64_t FPollTick = 0;
   std::int64_t FLastSecondTick = 0;
@@ -756,9 +758,6 @@ class THydroDataModule {
   void PollPowerUnit(int unit);
   void CheckEthernetModule();
   void CheckSmsModule(bool due);
-  // A poll cycle is on the stack.
-  bool FPollRunning = false;
-
   // The status cache's view of the controller's tables.
   // The sensor of every ProgrammiUscite entry (SensoreControllo bits 0-6).
   std::vector<int> OutputProgramSensors();
