@@ -38,6 +38,13 @@ void SetSession(TMsDevice& device, std::uint8_t open) {
   }
 }
 
+// Selects the unit at address, opens its session and reads the item from it.
+bool ReadFromUnit(TMsDevice& device, int address, TMsBaseData& item) {
+  if (!device.SelectIfValidAddress(address)) return false;
+  SetSession(device, 1);
+  return item.LoadCurrentDeviceData();
+}
+
 // The entry of a cache list for index; none outside it.
 template <typename List>
 auto* Entry(List& list, int index) {
@@ -76,12 +83,9 @@ void THydroDataModule::PollSensorValue() {
   const cache::TRawReads rawAlarm(*AllarmeSensore);
   status->Value = kSensorValueNone;
   status->Alarm = 0;
-  if (Sensore->SelectIfValidAddress(FSensorAddress)) {
-    SetSession(*Sensore, 1);
-    if (ValoreSensore->LoadCurrentDeviceData() && FSensorProbe >= 0 &&
-        FSensorProbe < ValoreSensore->GetDetectedDimensionX()) {
-      status->Value = static_cast<int>(ValoreSensore->GetVectorElement(FSensorProbe));
-    }
+  if (ReadFromUnit(*Sensore, FSensorAddress, *ValoreSensore) && FSensorProbe >= 0 &&
+      FSensorProbe < ValoreSensore->GetDetectedDimensionX()) {
+    status->Value = static_cast<int>(ValoreSensore->GetVectorElement(FSensorProbe));
   }
   if (status->Value < kLowestValidSensorValue || !IsLoadedElement(*AllarmeSensore, FSensorIndex)) {
     return;
@@ -110,9 +114,7 @@ void THydroDataModule::PollPumpUnit() {
   TPumpUnitStatus* status = Entry(FStatusCache.PumpUnitStatus, FPumpUnitIndex);
   if (!status || status->States.empty()) return;
   std::ranges::fill(status->States, -1);
-  if (!Pompa->SelectIfValidAddress(FPumpUnitAddress)) return;
-  SetSession(*Pompa, 1);
-  if (!StatoPompa->LoadCurrentDeviceData()) return;
+  if (!ReadFromUnit(*Pompa, FPumpUnitAddress, *StatoPompa)) return;
   const int count = ReadCount(*StatoPompa, status->States.size());
   for (int pump = 0; pump < count; ++pump) {
     status->States[static_cast<std::size_t>(pump)] =
@@ -140,9 +142,7 @@ void THydroDataModule::PollDimmerLightUnit() {
   if (!status) return;
   std::ranges::fill(status->ChannelFlags, -1);
   std::ranges::fill(status->MoonFlags, -1);
-  if (!DimmerLuce->SelectIfValidAddress(FDimmerLightAddress)) return;
-  SetSession(*DimmerLuce, 1);
-  if (!StatoCanaleDimmerLuce->LoadCurrentDeviceData()) return;
+  if (!ReadFromUnit(*DimmerLuce, FDimmerLightAddress, *StatoCanaleDimmerLuce)) return;
   const int onOff = IsDefinedAndLoaded(*NumeroUsciteDimmerLuce)
                         ? static_cast<int>(NumeroUsciteDimmerLuce->GetField(kOnOffChannels))
                         : 0;
@@ -180,9 +180,7 @@ void THydroDataModule::PollDimmerPumpUnit() {
   TDimmerPumpStatus* status = Entry(FStatusCache.DimmerPumpStatus, FDimmerPumpUnitIndex);
   if (!status || status->States.empty()) return;
   std::ranges::fill(status->States, -1);
-  if (!DimmerPompe->SelectIfValidAddress(FDimmerPumpUnitAddress)) return;
-  SetSession(*DimmerPompe, 1);
-  if (!StatoDimmerPompe->LoadCurrentDeviceData()) return;
+  if (!ReadFromUnit(*DimmerPompe, FDimmerPumpUnitAddress, *StatoDimmerPompe)) return;
   const int count = ReadCount(*StatoDimmerPompe, status->States.size());
   for (int pump = 0; pump < count; ++pump) {
     const auto p = static_cast<std::size_t>(pump);
