@@ -43,7 +43,7 @@ bool THydroDataModule::Connect(std::uint8_t mode) {
     return ConnectFailed(kJoinFailedText);
   }
   KryMsConnection->SetAnswerTimeout(connect::kAnswerTimeout);
-  FConnectTick = SystemTickClock().NowMs();
+  FConnectTick = TickCount();
   if (KryMsConnection->GetDeviceCount() == 0) return ConnectFailed(kNoDeviceText);
   KryDataList->ErrorsEnabled = true;
   KryDataList->SetNeverSaved(true);
@@ -106,7 +106,7 @@ bool THydroDataModule::SetUpController() {
       return false;
   }
   Master->InitData();
-  FBlackoutCounterTick = SystemTickClock().NowMs();
+  FBlackoutCounterTick = TickCount();
   ReadControllerLanguageNames();
   ResyncControllerClock();
   BuildStatusCache();

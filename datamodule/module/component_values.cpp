@@ -47,6 +47,7 @@ void THydroDataModule::SetComponentValues() {
 
   TimerRefresh->stop();
   TimerRefresh->setInterval(400);
+  QObject::connect(TimerRefresh.get(), &QTimer::timeout, [this] { TimerRefreshTimer(); });
 }
 
 }  // namespace reefdesk

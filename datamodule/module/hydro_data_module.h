@@ -48,6 +48,7 @@
 #include "pairing_model.h"
 #include "pc_clock.h"
 #include "peresources/resource_library.h"
+#include "poll_schedule.h"
 #include "pump_programs.h"
 #include "registry/kry_registry_data.h"
 #include "sensor_kinds.h"
@@ -191,6 +192,24 @@ class THydroDataModule {
   // 0 stops the poll timer, 1 keep-alive every 2000 ms, 2 full poll every
   // 250 ms.
   void SetRefreshMode(std::uint8_t mode);
+
+  // ---- Poll ----------------------------------------------------------------
+  // TimerRefresh's handler: in keep-alive mode one read of the controller, in
+  // full-poll mode one cycle of the schedule. A cycle asked for while one
+  // runs (from a message box or the events processed inside it) returns at
+  // once.
+  void TimerRefreshTimer();
+  // Read the selected unit's states into its status-cache entry.
+  void PollSensorValue();
+  void PollPumpUnit();
+  void PollDimmerLightUnit();
+  void PollDimmerPumpUnit();
+  // Writes each power unit's merged output states into its StatoUscite:
+  // changed elements at once, the whole list every 400 to 800 s.
+  void MergeOutputStates();
+  // The nine selections of units and elements, kept over a cycle.
+  void SaveSelection();
+  void RestoreSelection();
 
   // ---- Status cache: ticks, records, sensor and blackout programmes -------
   // The tick count every timed decision reads: monotonic milliseconds,
@@ -719,6 +738,8 @@ class THydroDataModule {
 
   // Poll.
   std::uint8_t FRefreshMode = 0;
+  // A poll cycle is on the stack.
+  bool FPollRunning = false;
   bool FDisconnectPending = false;
   std::int64_t FPollTick = 0;
   std::int64_t FLastSecondTick = 0;
@@ -812,6 +833,19 @@ class THydroDataModule {
   bool FCurveChannelOnOff = false;
 
  private:
+  // The poll's steps.
+  poll::TPollState PollState() const;
+  void SetPollState(const poll::TPollState& state);
+  poll::TPollSystem PollSystem();
+  void PollCycle();
+  void PollSensors(const std::vector<int>& sensors);
+  void PollPumpUnitAt(int unit);
+  void PollDimmerLightUnitAt(int unit);
+  void PollDimmerPumpUnitAt(int unit);
+  void ClearComplexLevels();
+  void PollPowerUnit(int unit);
+  void CheckEthernetModule();
+  void CheckSmsModule(bool due);
   // The status cache's view of the controller's tables.
   // The sensor of every ProgrammiUscite entry (SensoreControllo bits 0-6).
   std::vector<int> OutputProgramSensors();

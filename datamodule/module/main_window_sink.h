@@ -42,6 +42,10 @@ class TMainWindowSink {
   virtual void UpdatePumpStateGrid(std::span<const std::int32_t> states,
                                    std::span<const std::int32_t> programLevels,
                                    std::span<const std::int32_t> levels, int count) = 0;
+  // The configuration save waits for the SMS module to be ready.
+  virtual bool SaveWaitsForSmsModule() = 0;
+  // The configuration progress window, when there is one, shows the phase.
+  virtual void ShowSavePhase(int phase) = 0;
   // After each SMS-module check: the next queued test message.
   virtual void SendQueuedSms() = 0;
 

@@ -32,6 +32,8 @@ class TRecordingWindows final : public TMainWindowSink, public TUpdateProgressWi
                             std::span<const std::int32_t>) override {}
   void UpdatePumpStateGrid(std::span<const std::int32_t>, std::span<const std::int32_t>,
                            std::span<const std::int32_t>, int) override {}
+  bool SaveWaitsForSmsModule() override { return false; }
+  void ShowSavePhase(int) override {}
   void SendQueuedSms() override {}
   void ShowFileSystemProgress(int percent, TUpdateProgressWindow* window) override {
     FileSystemProgress.push_back({percent, window, FModule.FRefreshMode});
