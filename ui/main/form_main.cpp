@@ -588,6 +588,14 @@ void TFormMain::ShowFileSystemProgress(int percent, TUpdateProgressWindow* windo
   FTabEthernet->ShowFileSystemProgress(percent, window);
 }
 
+bool TFormMain::SaveWaitsForSmsModule() { return FSaveState == 1; }
+
+void TFormMain::ShowSavePhase(int phase) {
+  if (files::TLoadProgressWindow* progress = FModule.FormCaricaDati.Get()) {
+    progress->SetPhase(phase);
+  }
+}
+
 // ---- Live status and system information -------------------------------------
 
 void TFormMain::ActionVisualizzazioneExecute() {

@@ -152,6 +152,14 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
                            std::span<const std::int32_t> levels, int count) override;
   void SendQueuedSms() override;
   void ShowFileSystemProgress(int percent, TUpdateProgressWindow* window) override;
+  // The save supervision waits for the save (state 1).
+  bool SaveWaitsForSmsModule() override;
+  // The configuration progress window, while it exists, shows the phase.
+  void ShowSavePhase(int phase) override;
+
+  // Configuration-save supervision: 0 none, 1 waiting for the SMS module,
+  // 2 saved, 3 given up. The save commands request a save by setting 1.
+  std::uint8_t FSaveState = 0;
 
   // ---- Live status and system information -------------------------------
   // Builds the live status page from the controller's tables and shows it.

@@ -4,6 +4,7 @@
 #include "design_texts.h"
 #include "disconnected_page.h"
 #include "form_about.h"
+#include "form_carica_dati.h"
 #include "form_imposta_internet.h"
 #include "form_imposta_seriale.h"
 #include "link_catcher.h"
@@ -36,6 +37,24 @@ TEST_F(CommandsTest, TheHelpMenuAndTheSettingsOpenTheirDialogs) {
   // The picture dialog is the window's, opened in the photo gallery.
   EXPECT_EQ(Window->findChild<QFileDialog*>("OpenPictureDialog")->directory().absolutePath(),
             Window->DocumentFolders().photoGallery);
+}
+
+TEST_F(CommandsTest, TheSaveWaitsForTheSmsModuleOnlyWhileRequestedAndShowsItsPhase) {
+  MakeWindow();
+  TMainWindowSink& sink = *Window;
+  EXPECT_FALSE(sink.SaveWaitsForSmsModule());
+  Window->FSaveState = 1;
+  EXPECT_TRUE(sink.SaveWaitsForSmsModule());
+  Window->FSaveState = 2;
+  EXPECT_FALSE(sink.SaveWaitsForSmsModule());
+
+  sink.ShowSavePhase(6);  // no progress window: nothing to show it in
+  auto* progress = new TFormCaricaDati(*Module->Translator, Window.get());
+  Module->FormCaricaDati.Set(progress, progress);
+  sink.ShowSavePhase(6);
+  EXPECT_EQ(progress->Phase(), 6);
+  delete progress;
+  sink.ShowSavePhase(7);  // the window went away meanwhile
 }
 
 TEST_F(CommandsTest, TheOnlineUpdateSaysItsMessageAndHelpOpensTheInstructions) {
