@@ -1,7 +1,11 @@
 // The bus library, loaded as the program loads it, against the simulated
 // system pacing its bytes at 9600 baud. Each phase prints the elapsed time
 // next to the wire time of the bytes that crossed (10 bits a byte) plus the
-// enumeration time-outs of absent addresses, and their ratio.
+// enumeration time-outs of absent addresses, and their ratio. A pseudo-terminal
+// drains as soon as the simulator has taken the bytes, so the time-out of an
+// absent address starts while its request is still crossing the paced line:
+// there the elapsed time falls short of a real line's by that request's wire
+// time, and an enumeration's ratio comes out below what a real port gives.
 #include <dlfcn.h>
 #include <krymsbus/krymsbus.h>
 
@@ -17,8 +21,11 @@
 
 namespace {
 
+// The connection's designed settings: units without an echo byte in their
+// enumeration answer echo as the line setting says, and they echo at power-on.
 constexpr unsigned kBaud = 9600;
-constexpr int kEnumerationTimeoutMs = 50;
+constexpr int kEnumerationTimeoutMs = 35;
+constexpr bool kEcho = true;
 
 struct Library {
   void* handle = dlopen(BUS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -64,6 +71,7 @@ bool Open(Session& session, Library& library, const char* fixture) {
   session.bus->SetBaudRate(kBaud);
   session.bus->SetConnectionTimeout(0);
   session.bus->SetEnumerationTimeout(kEnumerationTimeoutMs);
+  session.bus->SetEcho(kEcho);
   return true;
 }
 
@@ -172,7 +180,8 @@ int main() {
     std::fprintf(stderr, "cannot load %s\n", BUS_LIBRARY);
     return 1;
   }
-  std::printf("paced bus at %u baud, enumeration time-out %d ms\n", kBaud, kEnumerationTimeoutMs);
+  std::printf("paced bus at %u baud, enumeration time-out %d ms, echo %s\n", kBaud,
+              kEnumerationTimeoutMs, kEcho ? "on" : "off");
   Enumerate(library, "small-system.json", 20);
   Enumerate(library, "full-system.json", 238);
   ReadUnitAndDownload(library);

@@ -60,7 +60,8 @@ void THydroDataModule::BuildStatusCache() {
   cache::TStatusCacheShape shape;
   shape.ConnectTick = FConnectTick;
   const TDefinitionTable powerUnits = PowerUnitTable();
-  for (int entry = 0; entry < powerUnits.Entries(); ++entry) {
+  const int powerUnitEntries = IsDefinedAndLoaded(powerUnits.Item()) ? powerUnits.Entries() : 0;
+  for (int entry = 0; entry < powerUnitEntries; ++entry) {
     if (!IsValidUnitAddress(*IdentificativiSlave, powerUnits.Address(entry))) continue;
     shape.PowerUnits.push_back({entry, static_cast<int>(GetPowerUnitField(entry, true))});
   }

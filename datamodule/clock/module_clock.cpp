@@ -5,6 +5,7 @@
 #include "clock_message.h"
 #include "clock_pair.h"
 #include "clock_resync.h"
+#include "definition_table.h"
 #include "hydro_data_module.h"
 #include "output_state.h"
 #include "time_zone_table.h"
@@ -55,10 +56,13 @@ bool THydroDataModule::ResyncControllerClock() {
 }
 
 bool THydroDataModule::SelectTimerUnit() {
-  const TTimerUnit timer =
-      ChooseTimerUnit(DispositivoTimer->GetValue(), IdentificativiSlave->GetDetectedDimensionX());
-  if (!timer.PowerUnit) return Master->SelectIfValidAddress(timer.Address);
-  if (Ciabatta->SelectIfValidAddress(timer.Address)) return true;
+  // A controller that does not name a timer unit keeps the clock itself.
+  if (IsDefinedAndLoaded(*DispositivoTimer)) {
+    const TTimerUnit timer =
+        ChooseTimerUnit(DispositivoTimer->GetValue(), IdentificativiSlave->GetDetectedDimensionX());
+    if (!timer.PowerUnit) return Master->SelectIfValidAddress(timer.Address);
+    if (Ciabatta->SelectIfValidAddress(timer.Address)) return true;
+  }
   if (Master->GetDeviceCount() == 0) return false;
   Master->SetSelectedDevice(0);
   return true;

@@ -109,7 +109,7 @@ bool THydroDataModule::SetUpController() {
   FBlackoutCounterTick = SystemTickClock().NowMs();
   ReadControllerLanguageNames();
   ResyncControllerClock();
-  // The status cache is built here once the poll's caches join the program.
+  BuildStatusCache();
   FResyncPeriod = ResyncPeriodForUnits();
   return true;
 }

@@ -12,14 +12,16 @@ constexpr int kFullPollInterval = 250;    // ms
 }  // namespace
 
 void THydroDataModule::Disconnect() {
-  // The hand-back of sensor readings and programme counters to the
-  // controller (SaveComplexCounters) comes first; it joins this sequence
-  // with the poll.
+  // The controller carries on from the sensors' last readings and the
+  // programmes' counters, so they go back to it while the bus is still up.
+  SaveComplexCounters();
   KryMsConnection->DisconnectFromBus();
   for (TMsDevice* device :
        {Ciabatta, Sensore, Master, Pompa, ModuloSMS, DimmerLuce, DimmerPompe, ModuloEthernet})
     device->Disconnect();
   if (FControllerLanguages) FControllerLanguages->clear();
+  // The status cache lives only while connected, and the dimmer caches with it.
+  FreeStatusCache();
   SetRefreshMode(0);
   FPowerUnitOnBus = false;
   FPowerUnitAddress = -1;
@@ -38,8 +40,6 @@ void THydroDataModule::Disconnect() {
   FDimmerPumpUnitAddress = -1;
   FDimmerPump = 0;
   FDimmerPumpUnitIndex = -1;
-  // The status cache lives only while connected, and the dimmer caches with it.
-  FreeStatusCache();
   KryDataList->ErrorsEnabled = false;
 }
 

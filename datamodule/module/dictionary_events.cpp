@@ -27,6 +27,26 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
           (this->*handler)(sender, operation);
         });
   };
+  using CustomData = std::function<void(TMsDevice&, int, QDomElement&)>;
+  const auto customData = [this](auto handler) -> TEventHandler {
+    return CustomData([this, handler](TMsDevice& sender, int selected, QDomElement& node) {
+      (this->*handler)(sender, selected, node);
+    });
+  };
+  using BeforeRead = std::function<void(TMsDevice&, int, QDomElement&, TLoadOperation&)>;
+  using ReadError = std::function<void(TLoadingDeviceErrorList&, int, TEventOperation&)>;
+  const auto readError = [this](auto handler) -> TEventHandler {
+    return ReadError(
+        [this, handler](TLoadingDeviceErrorList& entries, int count, TEventOperation& answer) {
+          (this->*handler)(entries, count, answer);
+        });
+  };
+  using Composition = std::function<void(TMsDevice&, QDomElement&, bool&)>;
+  const auto composition = [this](auto handler) -> TEventHandler {
+    return Composition([this, handler](TMsDevice& sender, QDomElement& node, bool& same) {
+      (this->*handler)(sender, node, same);
+    });
+  };
   const auto missing = [this](auto handler) -> TEventHandler {
     return std::function<void(TMsBaseData&)>(
         [this, handler](TMsBaseData& sender) { (this->*handler)(sender); });
@@ -37,12 +57,50 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
           (this->*handler)(sender, data, operation);
         });
   };
+  using M = THydroDataModule;
   return {
       {"KryDataListError",
        TKryDataList::TErrorEvent([this](TComponent& sender, TMsComponentErrorCode error,
                                         int busError, TAbortMode& abortMode) {
          KryDataListError(sender, error, busError, abortMode);
        })},
+      {"KryDataListWriteCustomListData", std::function<void(TComponent&, QDomElement&)>(
+                                             [this](TComponent& sender, QDomElement& node) {
+                                               KryDataListWriteCustomListData(sender, node);
+                                             })},
+      {"KryDataListReadCustomListData",
+       std::function<void(TComponent&, QDomElement&, bool&)>(
+           [this](TComponent& sender, QDomElement& node, bool& abort) {
+             KryDataListReadCustomListData(sender, node, abort);
+           })},
+      {"MasterWriteCustomDeviceData", customData(&M::MasterWriteCustomDeviceData)},
+      {"MasterReadCustomDeviceData", customData(&M::MasterReadCustomDeviceData)},
+      {"CiabattaWriteCustomDeviceData", customData(&M::CiabattaWriteCustomDeviceData)},
+      {"CiabattaReadCustomDeviceData", customData(&M::CiabattaReadCustomDeviceData)},
+      {"SensoreWriteCustomDeviceData", customData(&M::SensoreWriteCustomDeviceData)},
+      {"PompaWriteCustomDeviceData", customData(&M::PompaWriteCustomDeviceData)},
+      {"PompaReadCustomDeviceData", customData(&M::PompaReadCustomDeviceData)},
+      {"ModuloSMSWriteCustomDeviceData", customData(&M::ModuloSMSWriteCustomDeviceData)},
+      {"DimmerLuceWriteCustomDeviceData", customData(&M::DimmerLuceWriteCustomDeviceData)},
+      {"DimmerLuceReadCustomDeviceData", customData(&M::DimmerLuceReadCustomDeviceData)},
+      {"ModuloEthernetWriteCustomDeviceData", customData(&M::ModuloEthernetWriteCustomDeviceData)},
+      {"ModuloEthernetReadCustomDeviceData", customData(&M::ModuloEthernetReadCustomDeviceData)},
+      {"DimmerPompeWriteCustomDeviceData", customData(&M::DimmerPompeWriteCustomDeviceData)},
+      {"DimmerPompeReadCustomDeviceData", customData(&M::DimmerPompeReadCustomDeviceData)},
+      {"CiabattaBeforeReadDeviceData",
+       BeforeRead(
+           [this](TMsDevice& sender, int selected, QDomElement& node, TLoadOperation& operation) {
+             CiabattaBeforeReadDeviceData(sender, selected, node, operation);
+           })},
+      {"CiabattaReadDeviceDataError", readError(&M::CiabattaReadDeviceDataError)},
+      {"SensoreReadDeviceDataError", readError(&M::SensoreReadDeviceDataError)},
+      {"PompaReadDeviceDataError", readError(&M::PompaReadDeviceDataError)},
+      {"ModuloSMSReadDeviceDataError", readError(&M::ModuloSMSReadDeviceDataError)},
+      {"DimmerLuceReadDeviceDataError", readError(&M::DimmerLuceReadDeviceDataError)},
+      {"ModuloEthernetReadDeviceDataError", readError(&M::ModuloEthernetReadDeviceDataError)},
+      {"DimmerPompeReadDeviceDataError", readError(&M::DimmerPompeReadDeviceDataError)},
+      {"CiabattaCheckDeviceComposition", composition(&M::CiabattaCheckDeviceComposition)},
+      {"SensoreCheckDeviceComposition", composition(&M::SensoreCheckDeviceComposition)},
       {"DefinizioneCiabatteCustomUploadData",
        transfer(&THydroDataModule::DefinizioneCiabatteCustomUploadData)},
       {"DefinizioneCiabatteCustomDownloadData",

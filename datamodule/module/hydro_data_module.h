@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,10 +40,12 @@
 #include "ext_memory_handler.h"
 #include "idle_action.h"
 #include "light_curve.h"
+#include "load_progress_window.h"
 #include "mail_text_layout.h"
 #include "mail_texts_node.h"
 #include "main_window_sink.h"
 #include "network_probe.h"
+#include "pairing_model.h"
 #include "pc_clock.h"
 #include "peresources/resource_library.h"
 #include "pump_programs.h"
@@ -633,6 +636,86 @@ class THydroDataModule {
   // held off: 0 done, 4 without a stream, 6 a block was not written.
   int WriteSmsLanguageImage(QIODevice* stream, TUpdateProgressWindow* window);
 
+  // ---- Configuration files: unit nodes, pairing, probe mapping ----------
+  // The list-level data: written as Client 0, Version 3; a file of another
+  // client is refused, one without a version only when the user agrees.
+  void KryDataListWriteCustomListData(TComponent& sender, QDomElement& node);
+  void KryDataListReadCustomListData(TComponent& sender, QDomElement& node, bool& abort);
+  // After a load: every sampling sensor's time as the controller's hours
+  // for its kind, written to its unit.
+  void FixSensorSamplingTimes();
+  // Each unit's own "CustomData" node: written while a file is saved, read
+  // once the unit's instance has been loaded from it.
+  void MasterWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void MasterReadCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void CiabattaWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                     QDomElement& customNode);
+  void CiabattaReadCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void SensoreWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void PompaWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void PompaReadCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
+  void ModuloSMSWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                      QDomElement& customNode);
+  void DimmerLuceWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                       QDomElement& customNode);
+  void DimmerLuceReadCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                      QDomElement& customNode);
+  void ModuloEthernetWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                           QDomElement& customNode);
+  void ModuloEthernetReadCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                          QDomElement& customNode);
+  void DimmerPompeWriteCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                        QDomElement& customNode);
+  void DimmerPompeReadCustomDeviceData(TMsDevice& sender, int selectedDevice,
+                                       QDomElement& customNode);
+  // Moves the load's progress window to the phase of the device being read.
+  void CiabattaBeforeReadDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& node,
+                                    TLoadOperation& operation);
+  // The file's units that did not pair by their IDs: paired automatically,
+  // by the user in a mapping dialog, or left out after a warning.
+  void CiabattaReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                   TEventOperation& answer);
+  void PompaReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                TEventOperation& answer);
+  void DimmerLuceReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                     TEventOperation& answer);
+  void DimmerPompeReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                      TEventOperation& answer);
+  void ModuloEthernetReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                         TEventOperation& answer);
+  void ModuloSMSReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                    TEventOperation& answer);
+  // Sensor units pair probe by probe.
+  void SensoreReadDeviceDataError(TLoadingDeviceErrorList& entries, int count,
+                                  TEventOperation& answer);
+  // Whether the file's power units (by output count) and probes (by kind)
+  // are those of the controller's tables.
+  void CiabattaCheckDeviceComposition(TMsDevice& sender, QDomElement& node, bool& same);
+  void SensoreCheckDeviceComposition(TMsDevice& sender, QDomElement& node, bool& same);
+  // The mapping dialogs the pairing shows; none before the program sets
+  // them (a pairing that needs one then aborts the load).
+  void SetMappingDialogs(files::TMappingDialogs* dialogs) { FMappingDialogs = dialogs; }
+
+ private:
+  using TNameFormatter = QString (THydroDataModule::*)(const QString&, int);
+  struct TUnitPairingKind;
+  void WriteUnitNode(TMsDevice& sender, const TDefinitionTable& table, QDomElement& customNode,
+                     const std::function<void(int entry, QDomElement&)>& appendSizes);
+  void AppendUnitNames(QDomElement& customNode, int address);
+  void ReadUnitNode(TMsDevice& sender, int selectedDevice, TMsBaseData& table,
+                    const TDefinitionTable& entries, const QDomElement& customNode);
+  void PairUnits(const TUnitPairingKind& kind, TLoadingDeviceErrorList& entries,
+                 TEventOperation& answer);
+  void PairSingleModule(TLoadingDeviceErrorList& entries, TEventOperation& answer, int text,
+                        int caption);
+  void WarnWhilePolling(int text, int caption);
+  files::TMappingResult RunMappingDialog(files::TPairingModel& model,
+                                         const std::array<int, 4>& texts,
+                                         const QString& explanationName);
+  void EndLoadPhase(bool done);
+  std::vector<int> UnitSize(const TUnitPairingKind& kind, int address);
+
+ public:
   // ---- Run-time members ---------------------------------------------------
   // Owned objects.
   std::unique_ptr<TExtMemoryHandler> FExtMemoryHandler;
@@ -682,6 +765,11 @@ class THydroDataModule {
   // version it was saved from.
   bool FLoadingFile = false;
   int FFileControllerVersion = 0;
+  // A number of a unit's node could not be read: the load counts as failed.
+  bool FFileDataError = false;
+  // The progress window of a load or save, while one exists.
+  files::TLoadProgressReference FormCaricaDati;
+  files::TMappingDialogs* FMappingDialogs = nullptr;
 
   // Selection of units, elements and curves.
   int FPowerUnitIndex = 63;

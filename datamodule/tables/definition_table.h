@@ -8,6 +8,12 @@
 
 namespace reefdesk {
 
+// The field numbers of the definition tables other than the power units'.
+namespace definition_fields {
+enum TSensorField { kSensorKind = 0, kSensorAddress = 1, kSensorProbe = 2 };
+enum TUnitField { kUnitCount = 0, kUnitAddress = 1 };
+}  // namespace definition_fields
+
 class TDefinitionTable {
  public:
   // countField: the field of the unit's output, pump or channel count; -1
@@ -22,12 +28,18 @@ class TDefinitionTable {
   int Field(int entry, int field) const;
   int Address(int entry) const { return Field(entry, FAddressField); }
   int Count(int entry) const { return Field(entry, FCountField); }
+  // The first entry naming the unit at address; -1 when none does.
+  int FindAddress(int address) const;
 
  private:
   TMsBaseData& FItem;
   int FAddressField;
   int FCountField;
 };
+
+// Exchanges entries a and b of a vector of records field by field, each
+// field written to the controller at once.
+void ExchangeEntries(TMsBaseData& table, int a, int b);
 
 // An address names a unit when it is below the number of elements of
 // IdentificativiSlave; entries without a unit carry 255.

@@ -13,12 +13,10 @@ constexpr int kPumpUnitText = 455;
 constexpr int kDimmerLightText = 833;
 constexpr int kDimmerPumpText = 871;
 
-using TNameFormatter = QString (THydroDataModule::*)(const QString&, int);
-
 // What the current unit shows: its stored name, even an empty one, or its
 // default name when it stores "-".
 QString SelectedName(THydroDataModule& module, int address, int element, int index,
-                     TNameFormatter format) {
+                     QString (THydroDataModule::*format)(const QString&, int)) {
   const QString stored = module.GetDeviceName(address, element);
   return stored == kNoOwnName ? (module.*format)(kNoOwnName, index) : stored;
 }

@@ -8,9 +8,7 @@ namespace reefdesk {
 
 namespace {
 
-// The field numbers of the definition tables other than the power units'.
-enum TSensorField { kSensorKind = 0, kSensorAddress = 1 };
-enum TUnitField { kUnitCount = 0, kUnitAddress = 1 };
+using namespace definition_fields;
 
 // The sensor kinds a complex programme can ask, in the order they are tried.
 constexpr std::array kComplexProgramSensorKinds{0, 5, 1, 3, 4, 6};

@@ -21,6 +21,25 @@ int FindNameRecord(TMsBaseData& names, int address, int element) {
   return -1;
 }
 
+std::vector<TUnitName> ReadUnitNames(TMsBaseData& names, int address) {
+  std::vector<TUnitName> found;
+  if (!names.GetLoaded()) return found;
+  const int records = names.GetDetectedDimensionX();
+  for (int record = 0; record < records; ++record) {
+    if (static_cast<int>(names.GetVectorField(record, kAddress)) != address) continue;
+    found.push_back({static_cast<int>(names.GetVectorField(record, kElement)),
+                     AnsiToText(names.GetStringInStruct(kName, record, -1))});
+  }
+  return found;
+}
+
+std::optional<QString> ReadFirstDeviceName(TMsBaseData& names, int address, int element) {
+  for (const TUnitName& name : ReadUnitNames(names, address)) {
+    if (name.Element == element) return name.Name;
+  }
+  return std::nullopt;
+}
+
 QString ReadDeviceName(TMsBaseData& names, int address, int element) {
   const int record = FindNameRecord(names, address, element);
   if (record < 0) return {};

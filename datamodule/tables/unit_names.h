@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "datamodel/data_item.h"
 
@@ -16,6 +18,20 @@ inline const QString kNoOwnName = QStringLiteral("-");
 // The last record naming (address, element); -1 when the names are not
 // loaded or no record names it.
 int FindNameRecord(TMsBaseData& names, int address, int element);
+
+// One name of a unit: the element it names and its text.
+struct TUnitName {
+  int Element = 0;
+  QString Name;
+};
+
+// Every record naming the unit at address, in table order; none when the
+// names are not loaded.
+std::vector<TUnitName> ReadUnitNames(TMsBaseData& names, int address);
+
+// The text of the first record naming (address, element); none when no
+// record does.
+std::optional<QString> ReadFirstDeviceName(TMsBaseData& names, int address, int element);
 
 // The name of that record; empty when there is none.
 QString ReadDeviceName(TMsBaseData& names, int address, int element);

@@ -53,9 +53,13 @@ std::chrono::nanoseconds PtyLine::byteTime() const {
 
 void PtyLine::write(std::span<const std::uint8_t> bytes) {
   const std::chrono::nanoseconds wireTime = byteTime();
+  // The bytes of one write leave back to back, as a UART sends them: each is
+  // due a byte time after the one before, however late this thread woke for
+  // the one before, so waking late never stretches the line.
+  if (wireTime.count() > 0) lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now());
   for (std::uint8_t byte : bytes) {
     if (wireTime.count() > 0) {
-      lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now()) + wireTime;
+      lineFreeAt_ += wireTime;
       std::this_thread::sleep_until(lineFreeAt_);
     }
     while (::write(masterFd_, &byte, 1) < 0 && errno == EINTR) {

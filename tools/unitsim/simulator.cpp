@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,10 @@ void Simulator::stop() {
 std::string Simulator::slavePath() const { return line_ ? line_->slavePath() : std::string(); }
 
 void Simulator::serve() {
+  // Bytes are paced by sleeping a byte time (about a millisecond at 9600
+  // baud); the default slack of the thread's timers would add tens of
+  // microseconds to each one.
+  ::prctl(PR_SET_TIMERSLACK, 1UL);
   std::array<std::uint8_t, 256> buffer{};
   while (!stopping_) {
     pollfd entry{line_->masterFd(), POLLIN, 0};

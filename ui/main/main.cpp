@@ -5,6 +5,7 @@
 
 #include "form_main_ktr.h"
 #include "hydro_data_module.h"
+#include "mapping_dialog.h"
 #include "program_ui.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   reefdesk::TProgramUi ui;
   try {
     reefdesk::THydroDataModule module(ui);
+    reefdesk::TProgramMappingDialogs mappingDialogs(ui);
+    module.SetMappingDialogs(&mappingDialogs);
     reefdesk::TFormMainKtr window(module);
     reefdesk::FormMainKtr = &window;
     window.show();

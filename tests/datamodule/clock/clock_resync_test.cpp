@@ -146,12 +146,15 @@ TEST_F(ClockResync, AFailedReadKeepsTheFoldAndFails) {
   NameTimerUnit(kController);
   Module->FControllerClockBase = Serial(2024, 6, 15, 14, 0);
   Module->FPcClockBase = Serial(2024, 6, 15, 11, 0);  // the controller three hours ahead
-  ASSERT_TRUE(System.Simulator().queueFault(kController, {unitsim::FaultKind::kReplyCode, 147, 3}));
+  // The fault spoils the clock read alone: the disconnect's hand-back after
+  // it must reach the controller.
+  ASSERT_TRUE(System.Simulator().queueFault(kController, {unitsim::FaultKind::kReplyCode, 147, 1}));
   EXPECT_FALSE(Module->ResyncControllerClock());
   EXPECT_DOUBLE_EQ(Module->FPcClockBase, Now);
   EXPECT_NEAR(Module->FControllerClockBase, Serial(2024, 6, 15, 15, 0), 1.0 / kSecondsPerDay);
 
   Module->Disconnect();
+  EXPECT_EQ(Ui.Messages, std::vector<std::string>{});
   EXPECT_FALSE(Module->ResyncControllerClock());
 }
 

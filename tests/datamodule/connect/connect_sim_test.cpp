@@ -3,7 +3,11 @@
 // taken over, and the disconnect that a bus error leaves to the main loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCoreApplication>
+#include <QDate>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -27,6 +31,8 @@ class ConnectTest : public DataModuleTest {
  protected:
   // The fixture's system with the changes, served and aimed at.
   void Serve(const std::string& fixture, TJoin join, const unitsim::FixturePatch& patch = {}) {
+    // The disconnect still speaks to the system it leaves.
+    if (Module) Module->Disconnect();
     System.reset();
     System = std::make_unique<TSimulatedSystem>(
         fixture, join, [fixture, patch](unitsim::SystemFixture& system) {
@@ -251,6 +257,87 @@ TEST_F(ConnectTest, ALanguageEndingBeforeItStartsLeavesNoNames) {
         unitsim::FixturePatch().setItemBytes(kFullController, "LanguageNames", names));
   ASSERT_TRUE(Module->Connect(1));
   EXPECT_EQ(Module->GetControllerLanguageCount(), 0);
+}
+
+TEST_F(ConnectTest, TheControllerSetUpBuildsTheCachesAndTheDisconnectFreesThem) {
+  for (std::uint8_t mode : {0, 1, 2, 3}) {
+    SCOPED_TRACE(int(mode));
+    Serve(kFullSystem, TJoin::AsMaster);
+    ASSERT_TRUE(Module->Connect(mode));
+    const bool setUp = mode != 0;
+    const bool unitsRead = mode >= 2;
+    const TStatusCache& cache = Module->FStatusCache;
+    EXPECT_EQ(cache.PowerUnitStatus.size(), setUp ? 4u : 0u);
+    EXPECT_EQ(cache.SensorStatus.empty(), !setUp);
+    // The programme cache is made from the dimmable-pump units' own tables.
+    EXPECT_EQ(Module->FDimmerPumpProgramCount > 0, unitsRead);
+    EXPECT_EQ(Module->FDimmerLightCurves.empty(), !setUp);
+
+    Module->Disconnect();
+    EXPECT_TRUE(cache.PowerUnitStatus.empty());
+    EXPECT_TRUE(cache.SensorStatus.empty());
+    EXPECT_EQ(Module->FDimmerPumpProgramCount, 0);
+    EXPECT_TRUE(Module->FDimmerLightCurves.empty());
+    EXPECT_EQ(Ui.Messages, std::vector<std::string>{});
+  }
+}
+
+// The small system's controller names no timer unit: it keeps the clock.
+TEST_F(ConnectTest, AControllerNamingNoTimerUnitGivesTheClockItself) {
+  constexpr std::uint8_t kSmallController = 20;
+  constexpr std::int64_t kSecondsPerDay = 86400;
+  constexpr double kFirstDayOf2000 = 36526;  // as a date-time
+  const std::int64_t unitTime =
+      QDate(2000, 1, 1).daysTo(QDate(2025, 2, 3)) * kSecondsPerDay + 8 * 3600 + 60;
+  for (std::uint8_t mode : {1, 2, 3}) {
+    SCOPED_TRACE(int(mode));
+    Serve("small-system.json", TJoin::AsMaster);
+    ASSERT_TRUE(System->Simulator().setUnitClock(kSmallController, {unitTime, false}));
+    Ui.Messages.clear();
+    EXPECT_TRUE(Module->Connect(mode));
+    EXPECT_TRUE(Module->IsConnected());
+    EXPECT_EQ(Ui.Messages, std::vector<std::string>{});
+    const TDateTime clock = Module->GetControllerDate() + Module->GetControllerTime();
+    EXPECT_LE(std::abs(std::llround((clock - kFirstDayOf2000) * kSecondsPerDay) - unitTime), 5);
+  }
+}
+
+TEST_F(ConnectTest, TheDisconnectHandsReadingsAndCountersBackToTheController) {
+  constexpr std::uint16_t kCounters[] = {51, 52};  // activations, doses
+  constexpr std::uint16_t kHandedBackReadings = 53;
+  constexpr std::uint16_t kSensorReadings = 0;
+  Serve(kFullSystem, TJoin::AsMaster);
+  // Readings that differ from what the controller last heard; the second
+  // sensor unit is big-endian.
+  ASSERT_TRUE(System->Simulator().setItemValue(4, kSensorReadings, {11, 0, 12, 0, 13, 0, 14, 0}));
+  ASSERT_TRUE(System->Simulator().setItemValue(5, kSensorReadings, {0, 21, 0, 22, 0, 23, 0, 24}));
+  ASSERT_TRUE(Module->Connect(3));
+  ASSERT_TRUE(System->Simulator().setItemValue(kFullController, kHandedBackReadings,
+                                               unitsim::Bytes(16, 0)));
+  for (std::uint16_t code : kCounters) {
+    ASSERT_TRUE(System->Simulator().setItemValue(kFullController, code, unitsim::Bytes(8, 0xEE)));
+  }
+  Module->LockComplexProgram(1);
+  const std::size_t logged = System->Simulator().frameLog().size();
+
+  Module->Disconnect();
+  EXPECT_EQ(System->Simulator().itemValue(kFullController, kHandedBackReadings),
+            (unitsim::Bytes{11, 12, 13, 14, 21, 22, 23, 24, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // Programme 1 locked (0xFFFE, as the fixture's one-byte elements keep it),
+  // the others idle.
+  EXPECT_EQ(System->Simulator().itemValue(kFullController, kCounters[0]),
+            (unitsim::Bytes{0, 0xFE, 0, 0, 0, 0, 0, 0}));
+  const unitsim::Bytes doses = System->Simulator().itemValue(kFullController, kCounters[1]).value();
+  EXPECT_EQ(std::count(doses.begin(), doses.end(), 0xEE), 0) << "every dose counter written";
+  const auto log = System->Simulator().frameLog();
+  const auto statusPollingOff =
+      std::find_if(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end(),
+                   [](const unitsim::LogEntry& entry) {
+                     return entry.text.rfind("pc> 19 06 00 88 10 00 ", 0) == 0;
+                   });
+  EXPECT_NE(statusPollingOff, log.end()) << "SMS parameter 16 set to 0";
+  EXPECT_FALSE(Module->KryMsConnection->GetBusConnected());
+  EXPECT_EQ(Ui.Messages, std::vector<std::string>{});
 }
 
 // Runs the body from the main loop, as a page's handler runs, and lets the

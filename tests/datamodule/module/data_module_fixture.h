@@ -32,10 +32,12 @@ class TRecordingUi : public TUiService {
                              TMessageButtons) override {
     Messages.push_back((caption + ": " + text).toStdString());
     if (WhileMessageShows) WhileMessageShows();
-    return TMessageResult::Ok;
+    return Answer;
   }
   int RunModal(QDialog&) override { return 0; }
   void SetScreenCursor(TScreenCursor cursor) override { Cursors.push_back(cursor); }
+  // The button every message box is answered with.
+  TMessageResult Answer = TMessageResult::Ok;
   std::unique_ptr<TWaitWindow> ShowWaitWindow(const QString& caption,
                                               const QString& label) override {
     WaitWindowEvents.push_back("show " + caption.toStdString() + "|" + label.toStdString());

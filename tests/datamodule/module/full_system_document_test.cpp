@@ -5,7 +5,7 @@
 #include <QDomDocument>
 
 #include "components/datamodel/document_text.h"
-#include "simulated_module_fixture.h"
+#include "full_system_read_fixture.h"
 
 namespace reefdesk::test {
 namespace {
@@ -23,30 +23,7 @@ void Count(const QDomNode& node, TDocumentCounts& counts) {
   }
 }
 
-class FullSystemDocument : public SimulatedModuleTest {
- protected:
-  FullSystemDocument() : SimulatedModuleTest("full-system.json", TJoin::AsMaster) {}
-
-  void SetUp() override {
-    SimulatedModuleTest::SetUp();
-    if (HasFatalFailure()) return;
-    TKryDataList& list = *Module->KryDataList;
-    list.OnError = [this](TComponent& sender, TMsComponentErrorCode code, int busError,
-                          TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
-    };
-    for (int i = 0; i < list.GetDeviceCount(); ++i) {
-      TMsDevice* device = list.GetDevice(i);
-      if (!device->Connect() || device->GetDeviceCount() == 0) continue;
-      ASSERT_TRUE(device->InitData()) << device->Name();
-      ASSERT_TRUE(device->LoadAllDeviceData()) << device->Name();
-      Instances += device->GetDeviceCount();
-    }
-  }
-
-  std::vector<std::string> Errors;
-  int Instances = 0;
-};
+using FullSystemDocument = FullSystemReadTest;
 
 TEST_F(FullSystemDocument, EveryUnitGoesIntoTheDocumentAndItLoadsBack) {
   EXPECT_EQ(Instances, static_cast<int>(System.Fixture().units.size()));

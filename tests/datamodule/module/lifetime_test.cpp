@@ -259,13 +259,16 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
       "RelazioniProgrammiComplessiLoadChangedDataProperties"};
   std::set<std::string> named;
   for (const ListEventBinding& b : kListEvents) {
-    if (std::string(b.Handler) != "KryDataListError") named.emplace(b.Handler);
+    if (std::string(b.Handler) == "KryDataListWarningLoadFromFile") named.emplace(b.Handler);
   }
-  for (const DeviceEventBinding& b : kDeviceEvents) named.emplace(b.Handler);
   for (const ItemEventBinding& b : kItemEvents) {
     if (!boundItemHandlers.contains(std::string(b.Handler))) named.emplace(b.Handler);
   }
-  EXPECT_EQ(unbound, named);
+  EXPECT_EQ(unbound, named) << "every device event has its handler";
+  EXPECT_TRUE(module.Ciabatta->OnReadDeviceDataError);
+  EXPECT_TRUE(module.Sensore->OnCheckDeviceComposition);
+  EXPECT_TRUE(module.ModuloSMS->BeforeReadDeviceData);
+  EXPECT_TRUE(module.Master->OnReadCustomDeviceData);
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomUploadData);
   EXPECT_TRUE(module.DefinizioneCiabatte->OnCustomDownloadData);
   EXPECT_TRUE(module.ProgrammiPompe->OnCustomDownloadData);
