@@ -20,13 +20,6 @@ constexpr int kSensorAddress =
 constexpr int kNoUnit = 255;
 constexpr std::uint8_t kStatusPollingOff = 0;
 
-// An element the item can take: the item is defined on the unit and has its
-// memory, read or not.
-bool IsWritableElement(TMsBaseData& item, int element) {
-  return item.GetDevice() != nullptr && item.GetDefined() && item.IsCurrentMemoryAllocated() &&
-         element >= 0 && element < item.GetDetectedDimensionX();
-}
-
 // Writes value i of the list into element i of the item, as far as both go.
 void WriteCounters(TMsBaseData& item, const std::vector<int>& values) {
   for (int i = 0; i < static_cast<int>(values.size()) && IsWritableElement(item, i); ++i) {

@@ -160,16 +160,7 @@ void THydroDataModule::EvaluateSensorPrograms() {
     outputs.push_back({Field(*UsciteProgrammiSensori, i, kOutputProgram),
                        Field(*UsciteProgrammiSensori, i, kOutputReference)});
   }
-  std::vector<cache::TProgramSensor> sensors;
-  const int sensorCount = LoadedElementCount(*DefinizioneSensori);
-  for (int i = 0; i < sensorCount; ++i) {
-    const int kind = Field(*DefinizioneSensori, i, kSensorKind);
-    const int unit = IsLoadedElement(*UnitaMisuraSensore, i)
-                         ? static_cast<int>(UnitaMisuraSensore->GetVectorElement(i))
-                         : 0;
-    sensors.push_back({sensors::IsDigitalSensorKind(kind),
-                       sensors::ChooseSensorKindRow(static_cast<unsigned>(kind), unit).Priority});
-  }
+  const std::vector<cache::TProgramSensor> sensors = ProgramSensors();
   cache::TSensorProgramInputs inputs{
       programs,
       outputs,
@@ -199,6 +190,20 @@ void THydroDataModule::ComputeBlackoutStates() {
         static_cast<std::int64_t>(ContatoriBlackOut->GetVectorElement(kFailureCounter))};
   }
   cache::ComputeBlackoutStates(FStatusCache, programs, counters ? &*counters : nullptr);
+}
+
+std::vector<cache::TProgramSensor> THydroDataModule::ProgramSensors() {
+  std::vector<cache::TProgramSensor> sensors;
+  const int sensorCount = LoadedElementCount(*DefinizioneSensori);
+  for (int i = 0; i < sensorCount; ++i) {
+    const int kind = Field(*DefinizioneSensori, i, kSensorKind);
+    const int unit = IsLoadedElement(*UnitaMisuraSensore, i)
+                         ? static_cast<int>(UnitaMisuraSensore->GetVectorElement(i))
+                         : 0;
+    sensors.push_back({sensors::IsDigitalSensorKind(kind),
+                       sensors::ChooseSensorKindRow(static_cast<unsigned>(kind), unit).Priority});
+  }
+  return sensors;
 }
 
 std::vector<int> THydroDataModule::OutputProgramSensors() {

@@ -52,6 +52,7 @@
 #include "pump_programs.h"
 #include "registry/kry_registry_data.h"
 #include "sensor_kinds.h"
+#include "sensor_programs.h"
 #include "sms_image.h"
 #include "status_cache.h"
 #include "tick_clock.h"
@@ -456,6 +457,26 @@ class THydroDataModule {
   void RelazioniProgrammiComplessiLoadChangedDataProperties(TMsBaseData& sender, QDomElement& data,
                                                             TLoadOperation& operation);
 
+  // ---- Complex programmes at run time -------------------------------------
+  // The poll's entry point: called in every poll cycle from the first
+  // completed round of the sensors on, between EvaluateSensorPrograms and
+  // ComputeBlackoutStates. Runs every complex programme over the status cache
+  // (run states and latches, output requests, dimmer levels, alarms) and
+  // sends the doses due at once to their pump units. Nothing when not
+  // connected, without complex programmes or their run-time records, or
+  // without a unit they could act on or read. Talks to the bus only for the
+  // doses; leaves the dosing-pump selection on the last unit dosed, which the
+  // poll restores.
+  void EvaluateComplexPrograms();
+  // Whether condition row `row` of programme `program` holds now, raising
+  // priority to its own when it does; false when not connected or without
+  // the programme's run state.
+  bool EvaluateComplexCondition(int row, int& priority, int program);
+
+ private:
+  struct TComplexProgramSources;
+
+ public:
   // ---- Sequences and the test message --------------------------------------
   // Row numbers stay within the table; -1, -2 and 254 are results, never rows.
   void CompactSequenceRows();
@@ -849,6 +870,9 @@ class THydroDataModule {
   // The status cache's view of the controller's tables.
   // The sensor of every ProgrammiUscite entry (SensoreControllo bits 0-6).
   std::vector<int> OutputProgramSensors();
+  // Per DefinizioneSensori entry, what a programme on it needs: digital or
+  // not, and its kind's priority.
+  std::vector<cache::TProgramSensor> ProgramSensors();
   struct TAlarmSources;
   TAlarmSources AlarmSources();
   alarms::TAlarmInputs AlarmInputs(const TAlarmSources& sources);

@@ -1,5 +1,7 @@
 #include "complex_program_rows.h"
 
+#include <algorithm>
+
 namespace reefdesk::programs {
 
 namespace {
@@ -39,6 +41,16 @@ int TComplexProgramRows::FreeRows() {
   int free = 0;
   for (int row = 0; row < FTable.Rows(); ++row) free += IsFree(row) ? 1 : 0;
   return free;
+}
+
+std::vector<std::vector<int>> TComplexProgramRows::RowsByProgram() {
+  std::vector<std::vector<int>> rows(static_cast<std::size_t>(std::max(FPrograms, 0)));
+  for (int row = 0; row < FTable.Rows(); ++row) {
+    if (IsFree(row) || (FKind.Typed() && !OfKind(row))) continue;
+    const int owner = Owner(row);
+    if (owner >= 0) rows[static_cast<std::size_t>(owner)].push_back(row);
+  }
+  return rows;
 }
 
 void TComplexProgramRows::Copy(int from, int to) {

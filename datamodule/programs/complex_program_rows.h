@@ -6,6 +6,8 @@
 // field. A row is free when its owner is not below the number of programmes.
 #pragma once
 
+#include <vector>
+
 namespace reefdesk::programs {
 
 // The owner number a free row carries in its first two fields.
@@ -40,6 +42,10 @@ class TComplexProgramRows {
   bool Belongs(int row, int program);
   int OwnRows(int program);
   int FreeRows();
+  // The rows of every programme, each list in table order, read by the
+  // programme field whatever order the table keeps: element p lists the rows
+  // of programme p.
+  std::vector<std::vector<int>> RowsByProgram();
   // The rows the programme could use: its own and the free ones.
   int Count(int program) { return OwnRows(program) + FreeRows(); }
   // Removes one row; the rows after it move up and the last row is freed.

@@ -28,6 +28,10 @@ inline constexpr int kFullRelationFields = 7;
 inline constexpr int kShortRelationSize = 7;
 inline constexpr int kFullRelationSize = 10;
 
+// Condizione of a sensor condition: the comparison in bits 0-6; with this
+// bit RiferimentoCurva names a row of CurveRiferimenti.
+inline constexpr int kCurveReferenceFlag = 0x80;
+
 // IndiceSensore of a time condition.
 inline constexpr int kTimeCondition = 254;
 // Ripetizione of a converted validity window: weekly, on every day.

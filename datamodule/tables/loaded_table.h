@@ -17,6 +17,13 @@ inline bool IsLoadedElement(TMsBaseData& item, int index) {
   return index >= 0 && index < LoadedElementCount(item);
 }
 
+// An element the item can take: the item is defined on the unit and has its
+// memory, read or not.
+inline bool IsWritableElement(TMsBaseData& item, int element) {
+  return item.GetDevice() != nullptr && item.GetDefined() && item.IsCurrentMemoryAllocated() &&
+         element >= 0 && element < item.GetDetectedDimensionX();
+}
+
 // The elements the item holds for the selected unit, as whole numbers.
 inline std::vector<int> LoadedElements(TMsBaseData& item) {
   std::vector<int> values;
