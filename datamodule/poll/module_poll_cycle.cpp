@@ -120,6 +120,7 @@ void THydroDataModule::PollCycle() {
   if (plan.OneSecond && !system.DimmerPumpUnits.empty()) ClearComplexLevels();
   if (FSensorPassDone) {
     EvaluateSensorPrograms();
+    EvaluateComplexPrograms();
     ComputeBlackoutStates();
   }
   MergeOutputStates();
