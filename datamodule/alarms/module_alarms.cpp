@@ -2,6 +2,7 @@
 // and the controller's tables.
 #include "alarm_text.h"
 #include "data_dictionary.h"
+#include "definition_table.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "manual_levels.h"
@@ -12,17 +13,15 @@ namespace reefdesk {
 
 namespace {
 
+using namespace definition_fields;
+
 using dictionary::fieldIndex;
 using dictionary::ItemId;
 
 constexpr int kAgendaDate = fieldIndex(ItemId::Agenda, "Data");
-constexpr int kSensorKind = fieldIndex(ItemId::DefinizioneSensori, "TipoSensore");
-constexpr int kSensorAddress = fieldIndex(ItemId::DefinizioneSensori, "Indirizzo");
-constexpr int kSensorProbe = fieldIndex(ItemId::DefinizioneSensori, "Sonda");
 constexpr int kAlarmType = fieldIndex(ItemId::AllarmeSensore, "TipoAllarme");
 constexpr int kLightChannels = fieldIndex(ItemId::NumeroUsciteDimmerLuce, "LuciCount");
 constexpr int kLastOldFirmware = 0x700;
-constexpr int kUnitAddress = 1;  // DefinizionePompe, DefinizioneDimmerLuce, DefinizioneDimmerPompe
 const QString kNameSeparator = QStringLiteral(" - ");
 
 class TTranslatorWording final : public alarms::TAlarmWording {

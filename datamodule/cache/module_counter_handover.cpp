@@ -6,6 +6,7 @@
 
 #include "complex_run_state.h"
 #include "data_dictionary.h"
+#include "definition_table.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "module_commands.h"
@@ -15,8 +16,8 @@ namespace reefdesk {
 
 namespace {
 
-constexpr int kSensorAddress =
-    dictionary::fieldIndex(dictionary::ItemId::DefinizioneSensori, "Indirizzo");
+using namespace definition_fields;
+
 constexpr int kNoUnit = 255;
 constexpr std::uint8_t kStatusPollingOff = 0;
 

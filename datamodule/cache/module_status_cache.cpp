@@ -4,6 +4,7 @@
 
 #include "blackout_states.h"
 #include "data_dictionary.h"
+#include "definition_table.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "raw_reads.h"
@@ -16,10 +17,11 @@ namespace reefdesk {
 
 namespace {
 
+using namespace definition_fields;
+
 using dictionary::fieldIndex;
 using dictionary::ItemId;
 
-constexpr int kSensorKind = fieldIndex(ItemId::DefinizioneSensori, "TipoSensore");
 constexpr int kProgramSensor = fieldIndex(ItemId::ProgrammiUscite, "SensoreControllo");
 constexpr int kProgramReference = fieldIndex(ItemId::ProgrammiUscite, "Riferimento");
 constexpr int kProgramDeltaMin = fieldIndex(ItemId::ProgrammiUscite, "DeltaMin");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data_dictionary.h"
+#include "definition_table.h"
 #include "dimmer_items.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
@@ -12,14 +13,14 @@ namespace reefdesk {
 
 namespace {
 
+using namespace definition_fields;
+
 using dictionary::fieldIndex;
 using dictionary::ItemId;
 
 constexpr int kMinPercentage = fieldIndex(ItemId::AttributiDimmerPompe, "MinPercentage");
 constexpr int kMaxPercentage = fieldIndex(ItemId::AttributiDimmerPompe, "MaxPercentage");
 constexpr int kSegments = fieldIndex(ItemId::AttributiDimmerPompe, "Segmenti");
-constexpr int kUnitCount = 0;
-constexpr int kUnitAddress = 1;
 constexpr int kPumpEnabled = 0x01;
 // A hardware revision whose pumps have no minimum power.
 constexpr int kNoMinimumRevision = 1;

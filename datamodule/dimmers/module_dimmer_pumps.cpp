@@ -1,5 +1,6 @@
 // The data module's dimmable-pump programme cache: the page's operations on
 // the records, and reading and writing the units' rows.
+#include "definition_table.h"
 #include "dimmer_items.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
@@ -8,8 +9,7 @@ namespace reefdesk {
 
 namespace {
 
-constexpr int kUnitCount = 0;
-constexpr int kUnitAddress = 1;
+using namespace definition_fields;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "answer_timeout.h"
 #include "data_dictionary.h"
+#include "definition_table.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "memory_transfer.h"
@@ -13,10 +14,11 @@ namespace reefdesk {
 
 namespace {
 
+using namespace definition_fields;
+
 using dictionary::fieldIndex;
 using dictionary::ItemId;
 
-constexpr int kSensorKind = fieldIndex(ItemId::DefinizioneSensori, "TipoSensore");
 constexpr int kLinkLostText = 225;
 constexpr int kReconnectText = 227;
 

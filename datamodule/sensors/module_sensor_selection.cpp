@@ -3,6 +3,7 @@
 #include <span>
 
 #include "data_dictionary.h"
+#include "definition_table.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "sensor_kinds.h"
@@ -11,13 +12,12 @@ namespace reefdesk {
 
 namespace {
 
+using namespace definition_fields;
+
 using dictionary::fieldIndex;
 using dictionary::ItemId;
 
-constexpr int kKind = fieldIndex(ItemId::DefinizioneSensori, "TipoSensore");
-constexpr int kAddress = fieldIndex(ItemId::DefinizioneSensori, "Indirizzo");
-constexpr int kProbe = fieldIndex(ItemId::DefinizioneSensori, "Sonda");
-static_assert(kKind >= 0 && kAddress >= 0 && kProbe >= 0);
+static_assert(kSensorKind >= 0 && kSensorAddress >= 0 && kSensorProbe >= 0);
 
 // The fields the pages read and write in the current sensor's user units.
 constexpr int kAlarmFields[] = {fieldIndex(ItemId::AllarmeSensore, "MinAllarme"),
@@ -55,9 +55,9 @@ void THydroDataModule::SelectSensor(int index) {
   if (!IsLoadedElement(*DefinizioneSensori, index)) return;
   const TDefinitionTable sensors = SensorTable();
   FSensorIndex = index;
-  FSensorAddress = sensors.Field(index, kAddress);
-  FSensorProbe = sensors.Field(index, kProbe);
-  FSensorKind = sensors.Field(index, kKind);
+  FSensorAddress = sensors.Field(index, kSensorAddress);
+  FSensorProbe = sensors.Field(index, kSensorProbe);
+  FSensorKind = sensors.Field(index, kSensorKind);
   // A unit table shorter than the sensor table leaves the code at 0.
   FSensorUnit = IsLoadedElement(*UnitaMisuraSensore, index)
                     ? static_cast<int>(UnitaMisuraSensore->GetVectorElement(index))

@@ -3,6 +3,7 @@
 // data item, on the controller instance selected there.
 #pragma once
 
+#include "data_dictionary.h"
 #include "datamodel/data_item.h"
 #include "datamodel/device.h"
 
@@ -10,8 +11,18 @@ namespace reefdesk {
 
 // The field numbers of the definition tables other than the power units'.
 namespace definition_fields {
-enum TSensorField { kSensorKind = 0, kSensorAddress = 1, kSensorProbe = 2 };
-enum TUnitField { kUnitCount = 0, kUnitAddress = 1 };
+using dictionary::fieldIndex;
+using dictionary::ItemId;
+constexpr int kSensorKind = fieldIndex(ItemId::DefinizioneSensori, "TipoSensore");
+constexpr int kSensorAddress = fieldIndex(ItemId::DefinizioneSensori, "Indirizzo");
+constexpr int kSensorProbe = fieldIndex(ItemId::DefinizioneSensori, "Sonda");
+// DefinizionePompe, DefinizioneDimmerLuce and DefinizioneDimmerPompe alike.
+constexpr int kUnitCount = fieldIndex(ItemId::DefinizionePompe, "NumeroPompe");
+constexpr int kUnitAddress = fieldIndex(ItemId::DefinizionePompe, "Indirizzo");
+static_assert(kUnitCount == fieldIndex(ItemId::DefinizioneDimmerLuce, "NumUscite") &&
+              kUnitAddress == fieldIndex(ItemId::DefinizioneDimmerLuce, "Address") &&
+              kUnitCount == fieldIndex(ItemId::DefinizioneDimmerPompe, "NumPompe") &&
+              kUnitAddress == fieldIndex(ItemId::DefinizioneDimmerPompe, "Address"));
 }  // namespace definition_fields
 
 class TDefinitionTable {

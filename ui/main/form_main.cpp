@@ -50,13 +50,13 @@ TFormMain* FormMain = nullptr;
 namespace {
 
 // The commands of the window: name, enabled in the design form, check style.
-struct TActionSpec {
+struct TFrameAction {
   const char* name;
   bool enabled;
   bool checkable = false;
 };
 
-constexpr TActionSpec kFrameActions[] = {
+constexpr TFrameAction kFrameActions[] = {
     {"ActionCarica", false},
     {"ActionSalva", false},
     {"ActionSalvaConNome", false},
@@ -149,7 +149,8 @@ void TFormMain::CreateActions() {
     FActions[action->objectName()] = action;
     return action;
   };
-  for (const TActionSpec& spec : kFrameActions) add(spec.name, spec.enabled, spec.checkable);
+  for (const TFrameAction& frameAction : kFrameActions)
+    add(frameAction.name, frameAction.enabled, frameAction.checkable);
   Action(QStringLiteral("ActionWebServer")).setVisible(false);
   Action(QStringLiteral("ActionConnetti")).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   Action(QStringLiteral("ActionDisconnetti")).setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));

@@ -68,12 +68,12 @@ void TFormMainKtr::CreateToolBar() {
   FToolBar1->setFloatable(false);
   FToolBar1->setIconSize(QSize(32, 32));
   FToolBar1->setFixedHeight(38);
-  struct TToolButtonSpec {
+  struct TToolButton {
     const char* name;
     const char* action;
     const char* picture;
   };
-  constexpr TToolButtonSpec kButtons[] = {
+  constexpr TToolButton kButtons[] = {
       {"ToolButtonApri", "ActionCarica", "open"},
       {"ToolButtonSalva", "ActionSalva", "save"},
       {nullptr, nullptr, nullptr},
@@ -85,16 +85,16 @@ void TFormMainKtr::CreateToolBar() {
       {nullptr, nullptr, nullptr},
       {"ToolButton3", "ActionEsci", "exit"},
   };
-  for (const TToolButtonSpec& spec : kButtons) {
-    if (!spec.name) {
+  for (const TToolButton& tool : kButtons) {
+    if (!tool.name) {
       FToolBar1->addSeparator();
       continue;
     }
-    QAction& action = Action(QString::fromLatin1(spec.action));
-    action.setIcon(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(spec.picture))));
+    QAction& action = Action(QString::fromLatin1(tool.action));
+    action.setIcon(QIcon(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(tool.picture))));
     FToolBar1->addAction(&action);
     QWidget* button = FToolBar1->widgetForAction(&action);
-    button->setObjectName(QString::fromLatin1(spec.name));
+    button->setObjectName(QString::fromLatin1(tool.name));
     button->setFixedSize(39, 38);
   }
   addToolBar(Qt::TopToolBarArea, FToolBar1);
