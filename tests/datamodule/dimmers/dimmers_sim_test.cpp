@@ -34,10 +34,7 @@ class SimulatedDimmers : public SimulatedModuleTest {
   void SetUp() override {
     SimulatedModuleTest::SetUp();
     if (HasFatalFailure()) return;
-    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code,
-                                          int busError, TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
-    };
+    RecordDataListErrors(*Module->KryDataList, Errors);
     for (TMsDevice* device : {M().Master, M().DimmerLuce, M().DimmerPompe}) {
       ASSERT_TRUE(device->Connect()) << device->Name();
       ASSERT_TRUE(device->InitData()) << device->Name();

@@ -18,10 +18,7 @@ class FullSystemReadTest : public SimulatedModuleTest {
     SimulatedModuleTest::SetUp();
     if (HasFatalFailure()) return;
     TKryDataList& list = *Module->KryDataList;
-    list.OnError = [this](TComponent& sender, TMsComponentErrorCode code, int busError,
-                          TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
-    };
+    RecordDataListErrors(list, Errors);
     for (int i = 0; i < list.GetDeviceCount(); ++i) {
       TMsDevice* device = list.GetDevice(i);
       if (!device->Connect() || device->GetDeviceCount() == 0) continue;

@@ -23,6 +23,15 @@ inline std::uint8_t ControllerAddressOf(const unitsim::SystemFixture& system) {
   return 0;
 }
 
+// Makes the data list record its errors as "component code.busError" in
+// errors instead of raising them.
+inline void RecordDataListErrors(TKryDataList& list, std::vector<std::string>& errors) {
+  list.OnError = [&errors](TComponent& sender, TMsComponentErrorCode code, int busError,
+                           TAbortMode&) {
+    errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
+  };
+}
+
 class SimulatedModuleTest : public DataModuleTest {
  protected:
   SimulatedModuleTest(const std::string& fixture, TJoin join,

@@ -21,10 +21,7 @@ class SimulatedTables : public SimulatedModuleTest {
   void SetUp() override {
     SimulatedModuleTest::SetUp();
     if (HasFatalFailure()) return;
-    Module->KryDataList->OnError = [this](TComponent& sender, TMsComponentErrorCode code,
-                                          int busError, TAbortMode&) {
-      Errors.push_back(sender.Name() + " " + std::to_string(code) + "." + std::to_string(busError));
-    };
+    RecordDataListErrors(*Module->KryDataList, Errors);
     for (TMsDevice* device : {M().Master, M().Ciabatta, M().Sensore, M().Pompa, M().ModuloSMS,
                               M().DimmerLuce, M().DimmerPompe, M().ModuloEthernet}) {
       if (device->Connect()) {
