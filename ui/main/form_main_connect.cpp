@@ -133,16 +133,12 @@ void TFormMain::DisconnectSystem() {
   FModule.UnloadUpdateLibrary();
   // 6 and 7: nothing blinks; the blank page.
   FBlinking.Clear(TBlinkList::TKind::Any);
-  FPageControl->setCurrentWidget(FTabDisconnesso);
-  SelectNavigationPage(kPageNone);
+  ShowBlankPage();
   FStatusBar->update();
   FStatusBar->IconPanel().update();
   // 8: a loading window still open goes once the events now queued are
   // done, so that code holding it meanwhile does not reach a freed window.
-  if (files::TLoadProgressWindow* loading = FModule.FormCaricaDati.Get()) {
-    if (auto* window = dynamic_cast<QObject*>(loading)) window->deleteLater();
-    FModule.FormCaricaDati.Set(nullptr, nullptr);
-  }
+  FModule.FormCaricaDati.Free();
   // 9: the line back at its rate, the cursor back to normal.
   FModule.KryMsConnection->SetBaudRate(kLineBaudRate);
   SetDefaultScreenCursor();
