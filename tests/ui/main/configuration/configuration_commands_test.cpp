@@ -210,7 +210,16 @@ TEST_F(ConfigurationCommandsTest, ABusySmsModuleMakesTheSaveGiveUpAtTheSixteenth
   EXPECT_TRUE(Module->FSmsModuleReady);
 }
 
-TEST_F(ConfigurationCommandsTest, AReadOnlyTargetKeepsItsFile) {
+TEST_F(ConfigurationCommandsTest, TheSaveAsksForANameOnlyWithoutOneAndAReadOnlyTargetKeepsItsFile) {
+  // Never saved: the save asks for a name, and a cancelled dialog requests
+  // nothing.
+  ASSERT_TRUE(Module->KryDataList->GetNeverSaved());
+  AnswerFileDialogs(QString());
+  Window->Action("ActionSalva").trigger();
+  EXPECT_EQ(Ui.DialogsRun, 1);
+  EXPECT_FALSE(Commands().Supervision().Waiting());
+  EXPECT_EQ(Module->FormCaricaDati.Get(), nullptr);
+
   const QString file = File("kept.rdc");
   {
     QFile old(file);
@@ -221,7 +230,8 @@ TEST_F(ConfigurationCommandsTest, AReadOnlyTargetKeepsItsFile) {
   // Saved under the name held: no dialog.
   Module->KryDataList->SetFileName(file.toStdString());
   Window->Action("ActionSalva").trigger();
-  EXPECT_EQ(Ui.DialogsRun, 0);
+  EXPECT_EQ(Ui.DialogsRun, 1);
+  EXPECT_TRUE(Commands().Supervision().Waiting());
   PollUntilSmsCheck();
   const std::size_t before = Ui.Messages.size();
   Tick(1);
