@@ -41,6 +41,9 @@ constexpr std::size_t kSensorRecord = 3;  // TipoSensore, Indirizzo, Sonda
 
 class ComplexProgrammeOverSimulator : public DataModuleTest {
  protected:
+  explicit ComplexProgrammeOverSimulator(const TSimulatedSystem::TFixturePatch& patch = {})
+      : System(kProgrammeSystem, TJoin::AsMaster, patch) {}
+
   void SetUp() override {
     DataModuleTest::SetUp();
     ASSERT_EQ(System.Error(), "");
@@ -86,7 +89,7 @@ class ComplexProgrammeOverSimulator : public DataModuleTest {
     return std::nullopt;
   }
 
-  TSimulatedSystem System{kProgrammeSystem, TJoin::AsMaster};
+  TSimulatedSystem System;
   TManualTickClock Clock;
 };
 
@@ -131,6 +134,41 @@ TEST_F(ComplexProgrammeOverSimulator, RunsWhileTheConditionHoldsAndHandsItsTimer
   const unitsim::Bytes sensors = System.Simulator().itemValue(kController, kSensors).value();
   EXPECT_EQ(int{sensors.at(kSensorRecord + 1)}, kPhUnit);
   EXPECT_TRUE(Ui.Messages.empty()) << Ui.Messages.front();
+}
+
+// The controller ran the programme while the program was away, with a
+// dosing row of interval 0: 1030 s since the activation, kept in whole
+// minutes (0x4011, 17 minutes), and 1030 s since the row's one dose.
+void ActiveFor1030Seconds(unitsim::SystemFixture& system) {
+  constexpr std::uint16_t kDosingRows = 46;  // PompeProgrammiComplessi
+  constexpr std::size_t kIntervalOfRow0 = 5;
+  for (auto& unit : system.units) {
+    if (unit->address() != kController) continue;
+    unitsim::Bytes& rows = unit->items.at(kDosingRows).value;
+    rows.at(kIntervalOfRow0) = 0;
+    rows.at(kIntervalOfRow0 + 1) = 0;
+    unit->items.at(kActivations).value.at(0) = 0x11;
+    unit->items.at(kActivations).value.at(1) = 0x40;
+    unit->items.at(kDoseTimers).value.at(0) = 1030 & 0xFF;
+    unit->items.at(kDoseTimers).value.at(1) = 1030 >> 8;
+  }
+}
+
+class ComplexProgrammeActiveAtConnect : public ComplexProgrammeOverSimulator {
+ protected:
+  ComplexProgrammeActiveAtConnect() : ComplexProgrammeOverSimulator(ActiveFor1030Seconds) {}
+};
+
+TEST_F(ComplexProgrammeActiveAtConnect, CarriesOnWithoutDosingAgain) {
+  ASSERT_TRUE(CycleUntil([this] { return OutputOn(); }).has_value()) << "not running";
+  ASSERT_EQ(Module->FStatusCache.ComplexStates.at(0).State, crsActive);
+  // A few more cycles, past the time the row's dose was given.
+  CycleUntil([] { return false; }, 8);
+  EXPECT_TRUE(WritesOf(kPumpUnit, kManualDose, kProgrammePump).empty())
+      << "the activation's dose was given before the disconnect";
+  Module->Disconnect();
+  // Still 17 minutes: the seeded activation is handed back as it came.
+  EXPECT_EQ(WritesOf(kController, kActivations, 0), (std::vector<unitsim::Bytes>{{0x11, 0x40}}));
 }
 
 }  // namespace
