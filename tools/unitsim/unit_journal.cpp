@@ -1,6 +1,7 @@
 #include "unit_journal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace unitsim {
