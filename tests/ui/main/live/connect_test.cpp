@@ -105,6 +105,8 @@ TEST_F(WindowConnectTest, NoToTheQuestionKeepsTheConnectionAndYesLeavesTheDiscon
   auto* loading = new TFormCaricaDati(*Module->Translator);
   const QPointer<QObject> loadingWindow(loading);
   Module->FormCaricaDati.Set(loading, loading);
+  // An update library a flow left loaded.
+  Module->FUpdateLibraryPath = QStringLiteral("update.dll");
   Ui.Answer = TMessageResult::Yes;
   Window->Action("ActionDisconnetti").trigger();
   EXPECT_FALSE(Module->IsConnected());
@@ -118,7 +120,11 @@ TEST_F(WindowConnectTest, NoToTheQuestionKeepsTheConnectionAndYesLeavesTheDiscon
   EXPECT_TRUE(Window->StatusBar().PanelText(3).isEmpty());
   EXPECT_EQ(Window->StatusBar().IconPanel().Flags(), 0u);
   EXPECT_TRUE(Enabled("ActionConnetti"));
+  EXPECT_TRUE(Enabled("ActionAggiornaOnLine"));
   EXPECT_TRUE(Enabled("ActionAzioni"));
+  EXPECT_TRUE(Module->FUpdateLibraryPath.isEmpty());
+  ASSERT_FALSE(Ui.Cursors.empty());
+  EXPECT_EQ(Ui.Cursors.back(), TScreenCursor::Default);
   for (const char* name : {"ActionDisconnetti", "ActionPotenza", "ActionCarica", "ActionSMS",
                            "ActionGrafico", "ActionInfoSistema", "ActionImpostazioni"})
     EXPECT_FALSE(Enabled(name)) << name;
