@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string_view>
 
 #include "caption_texts.h"
@@ -161,6 +162,8 @@ struct TVersionCase {
   int actionGroups;
 };
 
+void PrintTo(const TVersionCase& c, std::ostream* os) { *os << c.major << '.' << c.minor; }
+
 class ControllerVersionTest : public WindowConnectTest,
                               public testing::WithParamInterface<TVersionCase> {
  protected:
@@ -184,13 +187,19 @@ TEST_P(ControllerVersionTest, TheVersionShowsAndSetsTheComplexProgrammeGroups) {
 INSTANTIATE_TEST_SUITE_P(Firmwares, ControllerVersionTest,
                          testing::Values(TVersionCase{7, 0, "7.0", 0x0700, 2, 3},
                                          TVersionCase{7, 1, "7.1", 0x0701, 3, 4},
-                                         TVersionCase{9, 1, "9.1", 0x0901, 3, 4}));
+                                         TVersionCase{9, 1, "9.1", 0x0901, 3, 4}),
+                         [](const auto& test) {
+                           return "Firmware" + std::to_string(test.param.major) + "_" +
+                                  std::to_string(test.param.minor);
+                         });
 
 // The page commands a connect leaves available for the units of a fixture.
 struct TPresenceCase {
   const char* fixture;
   std::vector<const char*> enabled;
 };
+
+void PrintTo(const TPresenceCase& c, std::ostream* os) { *os << c.fixture; }
 
 // Every page command of the presence table, available or not.
 const std::vector<const char*> kPresenceActions = {
