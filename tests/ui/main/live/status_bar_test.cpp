@@ -236,6 +236,32 @@ TEST_F(PolledStatusBarTest, TheEthernetModuleFallingSilentWhileItsPageShowsGives
   EXPECT_TRUE(Module->IsConnected()) << "the rest of the system goes on";
 }
 
+TEST(PlaceAlarmIcons, OnlyABlinkingIconWithoutItsPictureTakesNoPlace) {
+  struct Case {
+    std::uint32_t flags;
+    int imageCount;
+    std::vector<std::pair<int, int>> icons;  // image, left
+  };
+  const std::vector<Case> cases = {
+      {0x0081, 28, {{13, 6}, {16, 28}}},
+      {0x0088, 28, {{11, 6}, {16, 28}}},
+      // Picture 11 beyond a list of 11: the next icon closes up.
+      {0x0088, 11, {{16, 6}}},
+      // Picture 24 beyond it too, but it shows at once: its place stays.
+      {0x2800, 11, {{24, 6}}},
+      {0x2880, 11, {{16, 6}, {24, 28}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    std::vector<std::pair<int, int>> placed;
+    for (const TPlacedIcon& icon : PlaceAlarmIcons(c.flags, {6, 4}, 22, c.imageCount)) {
+      EXPECT_EQ(icon.Position.y(), 4);
+      placed.emplace_back(icon.Icon.Image, icon.Position.x());
+    }
+    EXPECT_EQ(placed, c.icons) << c.imageCount;
+  }
+}
+
 TEST(LongTimeFormat, DropsTheZoneQtAppends) {
   EXPECT_EQ(LongTimeFormat(QLocale(QLocale::English, QLocale::UnitedStates)), "h:mm:ss AP");
   EXPECT_EQ(LongTimeFormat(QLocale(QLocale::Italian, QLocale::Italy)), "HH:mm:ss");
