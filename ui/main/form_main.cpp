@@ -120,6 +120,7 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
     return today ? today->Date : QDate();
   };
   FTabData->Attach(FModule, FBlinking);
+  FTabSensori->Attach(FModule);
   connect(&Action(QStringLiteral("ActionInfoSistema")), &QAction::triggered, this,
           &TFormMain::ActionInfoSistemaExecute);
   connect(&Action(QStringLiteral("ActionConnetti")), &QAction::triggered, this,
@@ -567,6 +568,8 @@ void TFormMain::RefreshStatus(int alarmFlags, bool lockChanged) {
 
 void TFormMain::ShowSensorValue(int rawValue, std::uint8_t alarm, bool locked) {
   FTabData->ShowSensorValue(rawValue, alarm, locked);
+  if (FPageControl->currentWidget() == FTabSensori)
+    FTabSensori->ShowSensorLock(FModule.FSensorIndex, locked);
 }
 
 void TFormMain::ShowPowerUnitOutputs(std::span<const std::int32_t> states, int count) {

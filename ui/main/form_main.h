@@ -194,6 +194,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   TDisconnectedPage& TabDisconnesso() const { return *FTabDisconnesso; }
   TDimmerLightPage& TabDimmerLuce() const { return *FTabDimmerLuce; }
   TLiveStatusPage& TabData() const { return *FTabData; }
+  TSensorPage& TabSensori() const { return *FTabSensori; }
   TEthernetPage& TabEthernet() const { return *FTabEthernet; }
   TColor FConnectionColor() const { return FConnection; }
   std::int64_t FStartTick() const { return FStart; }

@@ -68,7 +68,10 @@ bool TFormMain::ConnectSystem(int mode) {
                                     QString::number(controller->VersionMinor));
   EnablePageActions();
   FModule.SetRefreshMode(2);
-  const int curveLength = FModule.CurveRiferimenti->GetDetectedDimensionX();
+  // A controller without reference curves has no such item: asking its
+  // size would be a bus error that ends the connection.
+  TMsBaseData& curves = *FModule.CurveRiferimenti;
+  const int curveLength = curves.GetDefined() ? curves.GetDetectedDimensionX() : 0;
   FCurveBufferLength = curveLength > 0 ? curveLength : kDefaultCurveLength;
   // Zeroed: the complex-programme page reads them before it writes them.
   for (std::vector<double>& buffer : FCurveBuffers)
