@@ -42,6 +42,8 @@ void THydroDataModule::DoIdleDisconnect() {
 void THydroDataModule::KryDataListError(TComponent&, TMsComponentErrorCode error, int busError,
                                         TAbortMode&) {
   ScheduleDisconnect();
+  // A lost link the poll reports itself is told once, by the poll.
+  if (FPollReportsLinkLoss) return;
   const QString text = Translator->GetString(kLinkLostText) + QStringLiteral("\n") +
                        Translator->GetString(kErrorCodeText) + QStringLiteral(" ") +
                        QString::number(static_cast<int>(error)) + QStringLiteral(".") +

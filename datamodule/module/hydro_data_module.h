@@ -772,6 +772,9 @@ class THydroDataModule {
   std::uint8_t FRefreshMode = 0;
   // A poll cycle is on the stack.
   bool FPollRunning = false;
+  // The poll has found the link lost and tells the user so itself, while it
+  // lets go of the system.
+  bool FPollReportsLinkLoss = false;
   bool FDisconnectPending = false;
   std::int64_t FPollTick = 0;
   std::int64_t FLastSecondTick = 0;

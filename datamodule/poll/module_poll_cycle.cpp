@@ -96,8 +96,13 @@ poll::TPollSystem THydroDataModule::PollSystem() {
 void THydroDataModule::PollCycle() {
   if (poll::IsResyncDue(PollState(), FPollTick)) {
     if (!ResyncControllerClock()) {
-      // The link counts as lost.
-      if (FMainWindow) FMainWindow->DisconnectSystem();
+      // The link counts as lost, and the box below says so. The disconnect
+      // still hands the counters back, in case only the clock's unit is
+      // silent; a write that fails there is part of the same loss.
+      if (FMainWindow) {
+        const memories::TMemoryTransfer reporting(FPollReportsLinkLoss);
+        FMainWindow->DisconnectSystem();
+      }
       FUi.ShowMessage(Translator->GetString(kLinkLostText) + QStringLiteral("(AT)\n") +
                           Translator->GetString(kReconnectText),
                       QCoreApplication::applicationName(), TMessageIcon::Error);

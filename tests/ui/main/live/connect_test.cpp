@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "caption_texts.h"
@@ -44,6 +45,16 @@ class WindowConnectTest : public ConnectedWindowTest {
   }
 
   bool Enabled(const char* action) { return Window->Action(action).isEnabled(); }
+
+  // The poll's own box is all the user is told of a lost link.
+  void ExpectOnlyTheLinkLossBox() {
+    std::string shown;
+    for (const TRecordedMessage& message : Ui.Messages) shown += message.text.toStdString() + "|";
+    ASSERT_EQ(Ui.Messages.size(), 1u) << shown;
+    EXPECT_EQ(Ui.Messages[0].text,
+              UiText(*Module->Translator, 225) + "(AT)\n" + UiText(*Module->Translator, 227));
+    EXPECT_EQ(Ui.Messages[0].icon, TMessageIcon::Error);
+  }
 };
 
 TEST_F(WindowConnectTest, ConnectingShowsTheConnectedStateAndTheCommandsOfTheUnitsPresent) {
@@ -350,6 +361,42 @@ TEST_F(WindowConnectTest, AControllerGoneSilentEndsInTheDisconnectedWindow) {
   // The poll says why, after the disconnect.
   ASSERT_FALSE(Ui.Messages.empty());
   EXPECT_TRUE(Ui.Messages.back().text.contains("(AT)"));
+}
+
+TEST_F(WindowConnectTest, AControllerLostByThePollIsReportedInOneBox) {
+  ConnectForPolling();
+  PollCycle();
+  ASSERT_TRUE(Module->IsConnected());
+  Ui.Messages.clear();
+  // The whole bus falls silent before the next clock check: the hand-back of
+  // the disconnect then writes to a controller that cannot answer.
+  Clock.Now += Module->FResyncPeriod + 1;
+  for (const std::uint8_t address : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 18, 19, 238})
+    System.Simulator().queueFault(address, unitsim::Fault{unitsim::FaultKind::kSilence, 0, 100});
+  PollCycle();
+  ASSERT_FALSE(Module->IsConnected());
+  QCoreApplication::processEvents();  // the idle moment a deferred disconnect waits for
+  ExpectOnlyTheLinkLossBox();
+}
+
+TEST_F(WindowConnectTest, AClockUnitLostByThePollLetsTheControllerHaveTheSensorsReadings) {
+  constexpr std::uint16_t kHandedBackReadings = 53;
+  SetControllerItem(kHandedBackReadings, std::vector<std::uint8_t>(16, 0));
+  ConnectForPolling();
+  for (int cycle = 0; cycle < 8; ++cycle) PollCycle();  // every sensor read
+  ASSERT_TRUE(Module->IsConnected());
+  Ui.Messages.clear();
+  // Only the power unit that keeps the system's clock falls silent.
+  Clock.Now += Module->FResyncPeriod + 1;
+  System.Simulator().queueFault(0, unitsim::Fault{unitsim::FaultKind::kSilence, 0, 20});
+  PollCycle();
+  ASSERT_FALSE(Module->IsConnected());
+  const auto handedBack = System.Simulator().itemValue(kControllerAddress, kHandedBackReadings);
+  ASSERT_TRUE(handedBack.has_value());
+  ASSERT_FALSE(handedBack->empty());
+  EXPECT_EQ((*handedBack)[0], 253) << "the first sensor's last reading";
+  QCoreApplication::processEvents();
+  ExpectOnlyTheLinkLossBox();
 }
 
 }  // namespace
