@@ -2,8 +2,11 @@
 // against the full simulated system pacing its bytes at 9600 baud, once as a
 // guest of the controller and once as the bus master. Prints the elapsed
 // time next to the wire time (10 bits a byte, plus the enumeration time-outs
-// of the silent addresses) and their ratio, and where the time between the
-// frames went; then the same unpaced, to show the PC side's own share.
+// of the silent addresses) and their ratio, where the time between the
+// frames went, the time beyond the wire and the PC thread's own processor
+// time; then the same unpaced, to show the PC side's own share.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cctype>
@@ -45,6 +48,15 @@ int BytesOf(const std::string& text) {
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The processor time of the calling thread (user and system), in ms: the
+// data module's and the bus library's own work, system calls included.
+double ThreadCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // Where the time between the frames of a connect went, from the simulator's
 // frame log: a PC request is logged when it has been received (after its
@@ -157,8 +169,10 @@ void MeasureConnect(bool asGuest, bool paced) {
 
   const std::size_t firstEntry = simulator.frameLog().size();
   const auto before = simulator.counters();
+  const double cpuBeforeMs = ThreadCpuMs();
   const auto start = std::chrono::steady_clock::now();
   const bool connected = module.Connect(3);
+  const double cpuMs = ThreadCpuMs() - cpuBeforeMs;
   const double elapsedMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const auto after = simulator.counters();
@@ -172,6 +186,7 @@ void MeasureConnect(bool asGuest, bool paced) {
       "  ratio %.3f\n",
       asGuest ? "guest" : "master", paced ? "paced" : "unpaced", connected ? "ok" : "FAIL",
       static_cast<unsigned long long>(bytes), silent, elapsedMs, wireMs, elapsedMs / wireMs);
+  std::printf("  the PC's thread ran %.1f ms (data module, bus library, system calls)\n", cpuMs);
   PrintTimeBetweenFrames(simulator.frameLog(), firstEntry, paced, elapsedMs, wireMs,
                          static_cast<unsigned long long>(after.echoed - before.echoed));
   module.Disconnect();
