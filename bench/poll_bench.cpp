@@ -158,7 +158,8 @@ int MeasurePoll(int seconds, bool asGuest) {
   const double cpuBefore = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   cycles.start();
-  QTimer::singleShot(seconds * 1000, QCoreApplication::instance(), &QCoreApplication::quit);
+  QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
   QCoreApplication::exec();
   cycles.stop();
   const double elapsed =
