@@ -5,30 +5,38 @@
 //
 // The simulator runs as a process of its own (the unitsim program), so the
 // process CPU time measured here is the program's alone: the data module,
-// the bus library and the Qt event loop between the cycles. The simulator's
-// CPU time is printed apart. The main window is not part of it: the poll's
-// calls into the window are left out.
+// the bus library and the Qt event loop between the cycles, and with
+// --window the main window too. The simulator's CPU time is printed apart.
 //
-//   bench_poll [seconds] [--guest]
+//   bench_poll [seconds] [--guest] [--window]
 //
 // --guest: the controller runs the bus and the PC joins it; without it the
 // controller keeps silent and the PC is the bus master.
+// --window: the main window connects with its own command and shows the live
+// status, which the poll keeps up to date, and its status bar (set
+// QT_QPA_PLATFORM, offscreen without a display); without it the data module
+// connects and runs alone, and the poll's calls into the window are left out.
+#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_module.h"
+#include "form_main_ktr.h"
 #include "hydro_data_module.h"
 
 namespace {
@@ -83,6 +91,8 @@ class TSimulatorProcess {
     if (!controllerRunsBus) arguments << QStringLiteral("--no-master");
     arguments << QStringLiteral(UNITSIM_FIXTURES "/full-system.json");
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // It ends with the benchmark, also when the benchmark is killed.
+    FProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     FProcess.start(QStringLiteral(UNITSIM_PROGRAM), arguments);
     while (FProcess.waitForReadyRead(5000) && !FProcess.canReadLine()) {
     }
@@ -120,7 +130,22 @@ void PrintCycles(const char* name, const std::vector<TCycle>& cycles) {
       longest - cycles.begin(), slowest->ElapsedMs, slowest - cycles.begin());
 }
 
-int MeasurePoll(int seconds, bool asGuest) {
+// The program's main window, started, connected with its own command and
+// showing the live status, which the poll then keeps up to date; none when
+// the connect fails.
+std::unique_ptr<TFormMainKtr> ConnectedWindow(THydroDataModule& module) {
+  auto window = std::make_unique<TFormMainKtr>(module);
+  window->show();
+  while (!window->StartupDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  window->Action(QStringLiteral("ActionConnetti")).trigger();
+  if (!module.IsConnected()) return nullptr;
+  window->Action(QStringLiteral("ActionVisualizzazione")).trigger();
+  const auto* live = window->findChild<QWidget*>(QStringLiteral("TabData"));
+  if (!live || !live->isVisible()) std::fprintf(stderr, "the live status is not shown\n");
+  return window;
+}
+
+int MeasurePoll(int seconds, bool asGuest, bool withWindow) {
   TSimulatorProcess simulator(asGuest);
   if (simulator.SlavePath().isEmpty()) {
     std::fprintf(stderr, "the simulator did not start\n");
@@ -130,7 +155,8 @@ int MeasurePoll(int seconds, bool asGuest) {
   THydroDataModule module(ui);
   bench::AimAtSimulator(*module.KryMsConnection, simulator.SlavePath().toStdString(),
                         BUS_LIBRARY_DIR, asGuest);
-  if (!module.Connect(2)) {
+  const std::unique_ptr<TFormMainKtr> window = withWindow ? ConnectedWindow(module) : nullptr;
+  if (!(withWindow ? window != nullptr : module.Connect(2))) {
     std::fprintf(stderr, "connect failed\n");
     return 1;
   }
@@ -158,9 +184,11 @@ int MeasurePoll(int seconds, bool asGuest) {
   const double cpuBefore = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   cycles.start();
-  QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, QCoreApplication::instance(),
-                     &QCoreApplication::quit);
-  QCoreApplication::exec();
+  // A loop of its own: the application's quit would first ask the window to
+  // close, which asks the user whether to disconnect.
+  QEventLoop polling;
+  QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &polling, &QEventLoop::quit);
+  polling.exec();
   cycles.stop();
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -172,10 +200,10 @@ int MeasurePoll(int seconds, bool asGuest) {
   ::unsetenv("KRYMSBUS_PORTS");
 
   std::printf(
-      "poll of the full system, %s, paced 9600 baud, interval %d ms, %.1f s%s\n"
+      "poll of the full system, %s%s, paced 9600 baud, interval %d ms, %.1f s%s\n"
       "  program CPU %.3f s (user %.3f, system %.3f): %.3f %% of one core\n",
-      asGuest ? "guest" : "master", refresh.interval(), elapsed,
-      stillConnected ? "" : "  CONNECTION LOST", cpu, ownAfter.User - ownBefore.User,
+      asGuest ? "guest" : "master", withWindow ? ", with the main window" : "", refresh.interval(),
+      elapsed, stillConnected ? "" : "  CONNECTION LOST", cpu, ownAfter.User - ownBefore.User,
       ownAfter.System - ownBefore.System, 100.0 * cpu / elapsed);
   PrintCycles("all", measured);
   if (measured.size() > 1) {
@@ -192,24 +220,29 @@ int MeasurePoll(int seconds, bool asGuest) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
   int seconds = kDefaultSeconds;
   bool asGuest = false;
+  bool withWindow = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--guest") {
       asGuest = true;
+    } else if (argument == "--window") {
+      withWindow = true;
     } else if (const int value = std::atoi(argv[i]); value > 0) {
       seconds = value;
     } else {
-      std::fprintf(stderr, "usage: bench_poll [seconds] [--guest]\n");
+      std::fprintf(stderr, "usage: bench_poll [seconds] [--guest] [--window]\n");
       return 2;
     }
   }
+  const std::unique_ptr<QCoreApplication> application =
+      withWindow ? std::make_unique<QApplication>(argc, argv)
+                 : std::make_unique<QCoreApplication>(argc, argv);
   // The data module writes its settings when it ends: keep them out of the
   // user's own.
   QTemporaryDir home;
   ::setenv("HOME", qPrintable(home.path()), 1);
   ::setenv("XDG_CONFIG_HOME", qPrintable(home.path()), 1);
-  return MeasurePoll(seconds, asGuest);
+  return MeasurePoll(seconds, asGuest, withWindow);
 }
