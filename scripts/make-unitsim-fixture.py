@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes two fixtures into tools/unitsim/fixtures:
+"""Writes three fixtures into tools/unitsim/fixtures:
 
 - full-system.json: a whole controller system with every data item of every
   unit kind, holding values that agree with each other (the controller's
@@ -8,6 +8,9 @@
 - older-controller.json: a controller of the older kind, with the old
   function-key layout and 2-byte power-unit definitions (address, then output
   count), one power unit present and one defined but absent.
+- complex-programme.json: a small system that runs one complex programme: a
+  temperature condition, an output action on a power unit and a dosing row,
+  beside a second sensor unit that the programme does not read.
 
 Usage: scripts/make-unitsim-fixture.py [OUTPUT_FOLDER]
 """
@@ -189,8 +192,7 @@ def controller():
         records("ShortCutTastiNEW", 42, [1, 2], 4, [[1, 900], [1, 600]]),
         *complex_programme_tables(),
         item("TipiSensoriPerMail", 48, 1, columns=9, values=[1, 1, 0, 1, 1, 0, 1, 0, 0]),
-        item("ContatoriAttivazioneXY", 51, 1, columns=8, values=[0] * 8),
-        item("ContatoriDosaggiXY", 52, 1, columns=8, values=[0] * 8),
+        *complex_counters(PROGRAMMES, 8),
         item("ValoriSensoriLetti", 53, 1, columns=16, values=readings),
         records("DebugBatteria", 54, [1, 2], 1, [[33, 980]]),
         single("LanguageVersion", 55, 2, 0x0102),
@@ -250,6 +252,15 @@ def complex_programme_tables():
         records("PompeProgrammiComplessi", 46, [1, 1, 1, 2, 2], 8,
                 free_entries(doses, 8, [FREE, FREE, FREE, 0, 0xFFFF])),
     ]
+
+
+def complex_counters(programmes, dosing_rows, since_dose=0):
+    """The timers the program hands back at disconnect: one 16-bit word per
+    programme (activation) and per dosing row (seconds since its last dose;
+    65535 when there was none or long ago)."""
+    return [item("ContatoriAttivazioneXY", 51, 2, columns=programmes, values=[0] * programmes),
+            item("ContatoriDosaggiXY", 52, 2, columns=dosing_rows,
+                 values=[since_dose] * dosing_rows)]
 
 
 def dimmer_action_table():
@@ -324,7 +335,7 @@ def sensor_unit(index, address, kinds):
                 bigEndian=index == 1)
 
 
-def dosing_pump():
+def dosing_pump(address=DOSING_PUMP):
     items = [
         single("NumeroPompe", 0, 1, PUMPS),
         item("DoseManuale", 1, 1, columns=PUMPS, values=[5, 5, 10, 0]),
@@ -338,7 +349,7 @@ def dosing_pump():
         item("SecondiAgitazioneManuale", 8, 1, columns=PUMPS, values=[10] * PUMPS),
         item("AbilitazionePompe", 9, 1, columns=PUMPS, values=[1, 1, 1, 0]),
     ]
-    return unit("Dosing pumps", DOSING_PUMP, 0x4001, 259, [1, 8], items)
+    return unit("Dosing pumps", address, 0x4001, 259, [1, 8], items)
 
 
 def sms_module():
@@ -596,6 +607,68 @@ def older_system():
             "units": [older_controller(), power_unit(0, address, outputs)]}
 
 
+# The one-programme system: a power unit at 0, the temperature probe at 4
+# that the programme reads, a pH probe at 5 that it does not, the dosing pumps
+# at 6 and the SMS module at 19.
+PROGRAMME_POWER_UNIT = (0, 4)  # (address, outputs)
+PROGRAMME_SENSOR_UNITS = {4: [0], 5: [1]}
+PROGRAMME_SLOTS = 4
+PROGRAMME_ROWS = 4
+PROGRAMME_REFERENCE = 250  # 25.0 degC; the probe reads 25.3
+NO_DOSE_YET = 0xFFFF
+
+
+def programme_controller():
+    slave_ids = [FREE] * SLAVE_COUNT
+    power_address, outputs = PROGRAMME_POWER_UNIT
+    slave_ids[power_address] = 1
+    for address in PROGRAMME_SENSOR_UNITS:
+        slave_ids[address] = 2
+    slave_ids[DOSING_PUMP] = 3
+    slave_ids[SMS] = 4
+    sensors = [[kind, address, probe] for address, kinds in PROGRAMME_SENSOR_UNITS.items()
+               for probe, kind in enumerate(kinds)]
+    slots = [0] + [FREE_SLOT] * (PROGRAMME_SLOTS - 1)
+    # Programme 0 while the temperature (sensor entry 0) is above the
+    # reference: output 1 of the power unit (off until then) on, 12 ml on
+    # pump 1 every 60 s.
+    relations = [[0, 0, 1, PROGRAMME_REFERENCE, 0, 0, 0]]
+    items = [
+        item("IdentificativiSlave", 2, 1, columns=SLAVE_COUNT, values=slave_ids),
+        records("DefinizioneCiabatte", 10, [1, 1, 1], 4,
+                free_entries([[outputs, power_address, 0]], 4, [0, FREE, 0])),
+        records("DefinizioneSensori", 11, [1, 1, 1], 4,
+                free_entries(sensors, 4, [FREE, FREE, FREE])),
+        item("UsciteManuale", 17, 1, "matrix", 2, 4, values=[0] * 8),
+        item("StatoUsciteManuale", 18, 1, "matrix", 2, 4, values=[0] * 8),
+        records("AllarmeSensore", 20, [1, 2, 2], 4, [[0, 0, 0]] * len(sensors)),
+        item("UnitaMisuraSensore", 24, 1, columns=4, values=[0] * 4),
+        records("DefinizionePompe", 29, [1, 1, 1], 4,
+                free_entries([[PUMPS, DOSING_PUMP, 0]], 4, [0, FREE, 0])),
+        records("DefinizioneModuloSMS", 37, [1, 1, 1], 1, [[0, SMS, 0]], shape="single"),
+        item("TempoProgrammiComplessi", 43, 2, columns=PROGRAMME_SLOTS, values=slots),
+        records("RelazioniProgrammiComplessi", 44, [1, 1, 1, 2, 2, 1, 2], PROGRAMME_ROWS,
+                free_entries(relations, PROGRAMME_ROWS, [FREE, FREE, 0, 0, 0, 0, 0])),
+        records("UsciteProgrammiComplessi", 45, [1, 1, 1], PROGRAMME_ROWS,
+                free_entries([[0, 0, 0x80 | 1]], PROGRAMME_ROWS, [FREE, FREE, FREE])),
+        records("PompeProgrammiComplessi", 46, [1, 1, 1, 2, 2], PROGRAMME_ROWS,
+                free_entries([[0, 0, 1, 12, 60]], PROGRAMME_ROWS, [FREE, FREE, FREE, 0, 0xFFFF])),
+        # No dose yet: the programme doses as soon as it runs.
+        *complex_counters(PROGRAMME_SLOTS, PROGRAMME_ROWS, NO_DOSE_YET),
+        item("ValoriSensoriLetti", 53, 1, columns=4, values=[0] * 4),
+    ]
+    return unit("Controller", CONTROLLER, 0x1003, 256, [7, 16], items, runsBus=True,
+                echoByte=True, wideIndex=True, programVersions=[[0, 1]])
+
+
+def programme_system():
+    address, outputs = PROGRAMME_POWER_UNIT
+    units = [programme_controller(), power_unit(0, address, outputs)]
+    units += [sensor_unit(i, a, k) for i, (a, k) in enumerate(PROGRAMME_SENSOR_UNITS.items())]
+    units += [dosing_pump(), sms_module()]
+    return {"system": "One complex programme", "units": units}
+
+
 def system():
     units = [controller()]
     units += [power_unit(i, a, n) for i, (a, n) in enumerate(POWER_UNITS)]
@@ -612,7 +685,9 @@ def main():
     root = pathlib.Path(__file__).resolve().parent.parent
     default = root / "tools" / "unitsim" / "fixtures"
     folder = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else default
-    for name, fixture in (("full-system.json", system()), ("older-controller.json", older_system())):
+    fixtures = (("full-system.json", system()), ("older-controller.json", older_system()),
+                ("complex-programme.json", programme_system()))
+    for name, fixture in fixtures:
         (folder / name).write_text(json.dumps(fixture, indent=1) + "\n")
 
 

@@ -30,7 +30,9 @@ TComplexProgramState ComplexStateFromCounter(int counter, std::int64_t connectTi
     state.State = crsIdle;
   } else if (counter > 0 && counter < kFirstLatchCounter) {
     state.State = crsActive;
-    state.ActivatedTick = connectTick - TimeCodeToMs(static_cast<std::uint16_t>(counter));
+    const auto code = static_cast<std::uint16_t>(counter);
+    state.ActivatedTick = connectTick - TimeCodeToMs(code);
+    state.ActivatedSlack = TimeCodeUnitMs(code);
   } else if (counter == kLockedCounter) {
     state.State = crsLocked;
   } else {

@@ -77,6 +77,10 @@ struct TComplexProgramState {
   std::optional<std::int64_t> ActivatedTick;
   std::uint8_t State = crsIdle;
   int Counter = 0;  // ContatoriAttivazioneXY at connect
+  // How much earlier than ActivatedTick it may have become active: the unit
+  // of the controller's counter it was seeded from (whole minutes past 999
+  // s), 0 when the program saw it become active.
+  std::int64_t ActivatedSlack = 0;
 };
 
 // One row of PompeProgrammiComplessi.

@@ -20,6 +20,8 @@ std::int64_t TimeCodeToMs(std::uint16_t code) {
   return static_cast<std::int64_t>(code & kCountMask) * kUnitSeconds[code >> kUnitShift] * 1000;
 }
 
+std::int64_t TimeCodeUnitMs(std::uint16_t code) { return kUnitSeconds[code >> kUnitShift] * 1000; }
+
 std::uint16_t MsToTimeCode(std::int64_t ms) {
   const std::int64_t seconds = std::max<std::int64_t>(ms, 0) / 1000;
   if (seconds <= kLargestCount) return static_cast<std::uint16_t>(seconds);

@@ -123,6 +123,7 @@ TComplexOutcome TComplexProgramEvaluator::EvaluatePrograms() {
       state.State = crsActive;
       state.WaitStart.reset();
       state.ActivatedTick = FInputs.Now;
+      state.ActivatedSlack = 0;
     }
     // Programmes of several conditions win over those of one.
     if (own.size() > 1) ++priority;
@@ -232,10 +233,13 @@ void TComplexProgramEvaluator::GiveDoses(int program, const std::vector<int>& ro
 
     TComplexCounter& counter = FCache.ComplexCounters[static_cast<std::size_t>(row)];
     const std::int64_t interval = static_cast<std::int64_t>(table.Get(row, daInterval)) * 1000;
-    // An interval of 0 doses once each time the programme becomes active.
-    const bool due = !counter.LastTick ||
-                     (interval == 0 ? *counter.LastTick < state.ActivatedTick.value_or(FInputs.Now)
-                                    : FInputs.Now - *counter.LastTick > interval);
+    // An interval of 0 doses once each time the programme becomes active. A
+    // dose within the slack of an activation seeded from the controller's
+    // counter may be that activation's own: it is not given again.
+    const std::int64_t activated = state.ActivatedTick.value_or(FInputs.Now) - state.ActivatedSlack;
+    const bool due =
+        !counter.LastTick || (interval == 0 ? *counter.LastTick < activated
+                                            : FInputs.Now - *counter.LastTick > interval);
     if (!due) continue;
     counter.LastTick = FInputs.Now;
     FOutcome.Doses.push_back(dose);

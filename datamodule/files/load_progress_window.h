@@ -39,6 +39,19 @@ class TLoadProgressWindow {
   // Lets the window paint and process its messages while the other windows
   // take no input; true.
   virtual bool KeepResponsive() = 0;
+  // Takes the window off the screen; it is freed later.
+  virtual void Close() = 0;
+};
+
+class TLoadProgressReference;
+
+// Makes the progress windows of loads and saves. The program's windows are
+// made above the data module; without a maker loads and saves show none.
+class TLoadProgressWindows {
+ public:
+  virtual ~TLoadProgressWindows() = default;
+  // A new window, shown, that reference then holds.
+  virtual void Make(TLoadProgressReference& reference) = 0;
 };
 
 // The progress window while it exists: the window may be closed and freed
@@ -50,6 +63,14 @@ class TLoadProgressReference {
     FProgress = window != nullptr ? progress : nullptr;
   }
   TLoadProgressWindow* Get() const { return FWindow.isNull() ? nullptr : FProgress; }
+
+  // Holds a new window of the maker, shown in mode, in place of the one it
+  // held; none without a maker.
+  void Open(TLoadProgressWindows* maker, int mode);
+  // Takes the window off the screen and frees it once the events queued now
+  // are done, so that code still holding it meanwhile never reaches a freed
+  // window; holds none from here. Nothing when it holds none.
+  void Free();
 
  private:
   QPointer<QObject> FWindow;

@@ -667,6 +667,17 @@ class THydroDataModule {
   // After a load: every sampling sensor's time as the controller's hours
   // for its kind, written to its unit.
   void FixSensorSamplingTimes();
+  // Loads a configuration file into the connected units behind its progress
+  // window, polling left as the caller set it. False when the file is
+  // missing, refused, or not loaded whole; what was written to units before
+  // a failure stays written.
+  bool LoadConfigurationFile(const QString& fileName);
+  // The maker of the progress windows of loads and saves; without one they
+  // show none.
+  void SetLoadProgressWindows(files::TLoadProgressWindows* windows) {
+    FLoadProgressWindows = windows;
+  }
+  files::TLoadProgressWindows* LoadProgressWindows() const { return FLoadProgressWindows; }
   // Each unit's own "CustomData" node: written while a file is saved, read
   // once the unit's instance has been loaded from it.
   void MasterWriteCustomDeviceData(TMsDevice& sender, int selectedDevice, QDomElement& customNode);
@@ -795,6 +806,7 @@ class THydroDataModule {
   // The progress window of a load or save, while one exists.
   files::TLoadProgressReference FormCaricaDati;
   files::TMappingDialogs* FMappingDialogs = nullptr;
+  files::TLoadProgressWindows* FLoadProgressWindows = nullptr;
 
   // Selection of units, elements and curves.
   int FPowerUnitIndex = 63;

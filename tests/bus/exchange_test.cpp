@@ -2,6 +2,8 @@
 // session out of step, echo and the session key, on the in-process line.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "scripted_bus.h"
 
 namespace krymsbus {
@@ -45,6 +47,35 @@ TEST_F(Exchange, BytesTrailingAReplyAreDroppedBeforeTheNextRequest) {
   EXPECT_EQ(bus.GetLastError(), mbeNone);
   EXPECT_EQ(BodiesToUnit().size(), 1u) << "one try";
   EXPECT_TRUE(units.BodiesTo(250).empty()) << "no new session";
+}
+
+// The quiet spell before a request is two byte times (20 bits at 9600 baud:
+// 2083.3 us, taken as 2084), counted from the last byte heard, not rounded up
+// to whole milliseconds; a byte inside it starts it again.
+TEST_F(Exchange, TheNextRequestWaitsTwoByteTimesOfQuietAfterTheLastByteHeard) {
+  struct Case {
+    std::optional<std::int64_t> noiseAfterMs;
+    std::int64_t requestAfterUs;
+  };
+  const Case cases[] = {{std::nullopt, 2084}, {2, 2000 + 2084}};
+  testing::PeerUnit& unit = ConnectToOneUnit();
+  unit.onRequest = [](const Bytes&) { return testing::Answer{100, {0x42}}; };
+  unsigned char value[4];
+  for (const Case& c : cases) {
+    ASSERT_EQ(bus.GetData(7, value, sizeof value, -1), 1);
+    const std::int64_t lastByteUs = clock.NowUs();
+    if (c.noiseAfterMs) line.SendToHost(Bytes{0x55}, *c.noiseAfterMs);
+    std::optional<std::int64_t> requestUs;
+    units.onHostWrite = [&](std::span<const std::uint8_t>) {
+      if (!requestUs) requestUs = clock.NowUs();
+    };
+    units.ClearFrames();
+    EXPECT_EQ(bus.GetData(7, value, sizeof value, -1), 1);
+    units.onHostWrite = nullptr;
+    ASSERT_TRUE(requestUs.has_value());
+    EXPECT_EQ(*requestUs - lastByteUs, c.requestAfterUs);
+    EXPECT_EQ(BodiesToUnit().size(), 1u) << "one try";
+  }
 }
 
 TEST_F(Exchange, ReplyCodesGiveTheirErrors) {

@@ -95,23 +95,25 @@ Bytes elements(const DataItem& item, std::size_t first, std::size_t count) {
   return Bytes(begin, begin + static_cast<std::ptrdiff_t>(count * item.elementSize));
 }
 
-void storeElements(DataItem& item, std::size_t first, Params data) {
+// Every write goes through here, so the unit's journal sees each one.
+void storeElements(Unit& unit, DataItem& item, std::size_t first, Params data) {
   std::copy(data.begin(), data.end(),
             item.value.begin() + static_cast<std::ptrdiff_t>(first * item.elementSize));
+  unit.journal.recordItemWrite(item.code, first, Bytes(data.begin(), data.end()));
 }
 
-Reply readElement(DataItem& item, Params rest) {
+Reply readElement(Unit&, DataItem& item, Params rest) {
   if (!takeSelector(rest, elementAddressLength(item))) return negative();
   const auto index = elementIndex(item, rest);
   if (!index) return negative();
   return done(elements(item, *index, 1));
 }
 
-Reply writeElement(DataItem& item, Params rest) {
+Reply writeElement(Unit& unit, DataItem& item, Params rest) {
   if (!takeSelector(rest, elementAddressLength(item) + item.elementSize)) return negative();
   const auto index = elementIndex(item, rest);
   if (!index) return negative();
-  storeElements(item, *index, rest.subspan(elementAddressLength(item)));
+  storeElements(unit, item, *index, rest.subspan(elementAddressLength(item)));
   return done();
 }
 
@@ -139,17 +141,17 @@ std::size_t runHeaderLength(const DataItem& item) {
   return item.shape == ItemShape::kMatrix ? 1 : 3;
 }
 
-Reply readRun(DataItem& item, Params rest) {
+Reply readRun(Unit&, DataItem& item, Params rest) {
   const auto run = runOf(item, rest, 0, false);
   if (!run || run->count * item.elementSize > kMaxReplyData) return negative();
   return done(elements(item, run->first, run->count));
 }
 
-Reply writeRun(DataItem& item, Params rest) {
+Reply writeRun(Unit& unit, DataItem& item, Params rest) {
   const Params data = rest.subspan(runHeaderLength(item));
   const auto run = runOf(item, rest, data.size(), true);
   if (!run || data.size() != run->count * item.elementSize) return negative();
-  storeElements(item, run->first, data);
+  storeElements(unit, item, run->first, data);
   return done();
 }
 
@@ -172,10 +174,11 @@ Reply accessMemory(Unit& unit, Params parameters, bool writing) {
   return done();
 }
 
-Reply onItem(Unit& unit, Params parameters, FitsRule fits, Reply (*action)(DataItem&, Params)) {
+Reply onItem(Unit& unit, Params parameters, FitsRule fits,
+             Reply (*action)(Unit&, DataItem&, Params)) {
   Target target = resolveItem(unit, parameters, fits);
   if (target.item == nullptr) return std::move(target.failure);
-  return action(*target.item, target.rest);
+  return action(unit, *target.item, target.rest);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct LogEntry {
 struct ByteCounters {
   std::uint64_t received = 0;  // bytes the PC sent to the line
   std::uint64_t sent = 0;      // bytes the units and the controller sent
+  std::uint64_t echoed = 0;    // of those, echoes of the PC's bytes
 };
 
 class FrameLog {
@@ -35,7 +36,11 @@ class FrameLog {
 
   void countReceived(std::size_t n) { received_ += n; }
   void countSent(std::size_t n) { sent_ += n; }
-  ByteCounters counters() const { return {received_.load(), sent_.load()}; }
+  void countEchoed(std::size_t n) {
+    sent_ += n;
+    echoed_ += n;
+  }
+  ByteCounters counters() const { return {received_.load(), sent_.load(), echoed_.load()}; }
 
  private:
   static constexpr std::size_t kKeptEntries = 10000;
@@ -45,6 +50,7 @@ class FrameLog {
   std::FILE* sink_ = nullptr;
   std::atomic<std::uint64_t> received_{0};
   std::atomic<std::uint64_t> sent_{0};
+  std::atomic<std::uint64_t> echoed_{0};
 };
 
 }  // namespace unitsim

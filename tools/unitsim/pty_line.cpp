@@ -13,6 +13,9 @@ namespace unitsim {
 namespace {
 
 constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
+// A sleeping thread wakes up to a couple of hundred microseconds after its
+// time on a busy machine; a fifth of a byte time at 9600 baud.
+constexpr std::chrono::microseconds kWakeUpMargin{200};
 
 }  // namespace
 
@@ -56,15 +59,33 @@ void PtyLine::write(std::span<const std::uint8_t> bytes) {
   // The bytes of one write leave back to back, as a UART sends them: each is
   // due a byte time after the one before, however late this thread woke for
   // the one before, so waking late never stretches the line.
-  if (wireTime.count() > 0) lineFreeAt_ = std::max(lineFreeAt_, std::chrono::steady_clock::now());
-  for (std::uint8_t byte : bytes) {
+  if (wireTime.count() > 0) lineFreeAt_ = std::max(lineFreeAt_, sendingStart(wireTime));
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint8_t byte = bytes[i];
     if (wireTime.count() > 0) {
       lineFreeAt_ += wireTime;
-      std::this_thread::sleep_until(lineFreeAt_);
+      if (i + 1 < bytes.size()) {
+        std::this_thread::sleep_until(lineFreeAt_);
+      } else {
+        sleepUntilOnTime(lineFreeAt_);
+      }
     }
     while (::write(masterFd_, &byte, 1) < 0 && errno == EINTR) {
     }
   }
+}
+
+void PtyLine::sleepUntilOnTime(std::chrono::steady_clock::time_point at) {
+  std::this_thread::sleep_until(at - kWakeUpMargin);
+  while (std::chrono::steady_clock::now() < at) {
+  }
+}
+
+std::chrono::steady_clock::time_point PtyLine::sendingStart(
+    std::chrono::nanoseconds wireTime) const {
+  const auto now = std::chrono::steady_clock::now();
+  const bool answering = now >= receivedUntil_ && now - receivedUntil_ < wireTime;
+  return answering ? receivedUntil_ : now;
 }
 
 void PtyLine::awaitReceived(std::chrono::steady_clock::time_point arrival) {

@@ -47,6 +47,15 @@ class PtyLine {
   // The wire time of one byte at the rate set on the slave; zero while
   // pacing is off or the rate is unknown.
   std::chrono::nanoseconds byteTime() const;
+  // When bytes written now start on the line. A unit answers a byte it has
+  // heard (echoes it, or replies to the frame it ended) from the moment that
+  // byte was in, as a UART does; the thread that woke for it a little late
+  // does not hold the answer back.
+  std::chrono::steady_clock::time_point sendingStart(std::chrono::nanoseconds wireTime) const;
+  // Sleeps until shortly before `at` and spins the rest: the last byte of a
+  // write is the one the PC waits for (an echo, a reply's end), and a timer
+  // that wakes late would hold every exchange back by its lateness.
+  static void sleepUntilOnTime(std::chrono::steady_clock::time_point at);
 
   std::chrono::steady_clock::time_point lineFreeAt_{};
   std::chrono::steady_clock::time_point receivedUntil_{};

@@ -186,4 +186,11 @@ bool Simulator::guestHoldsBus() const {
   return master_ && master_->guestHoldsBus();
 }
 
+std::optional<UnitJournal> Simulator::journal(std::uint8_t address) const {
+  std::lock_guard lock(mutex_);
+  const Unit* unit = findUnit(address);
+  if (unit == nullptr) return std::nullopt;
+  return unit->journal;
+}
+
 }  // namespace unitsim

@@ -72,6 +72,8 @@ class Simulator {
   std::optional<UnitClock> unitClock(std::uint8_t address) const;
   bool setUnitClock(std::uint8_t address, const UnitClock& clock);
   bool guestHoldsBus() const;
+  // The item writes and settings the unit took since the simulator started.
+  std::optional<UnitJournal> journal(std::uint8_t address) const;
 
   ByteCounters counters() const { return log_.counters(); }
   std::vector<LogEntry> frameLog() const { return log_.entries(); }

@@ -12,6 +12,7 @@
 
 #include "fault.h"
 #include "frame_codec.h"
+#include "unit_journal.h"
 
 namespace unitsim {
 
@@ -105,7 +106,7 @@ class Unit {
   std::uint32_t baudRate = 9600;
   std::int64_t clockOffsetSeconds = 0;  // unit time = system time + offset
   bool clockLost = false;
-  std::map<std::uint8_t, std::uint8_t> settings;  // set by command 136
+  UnitJournal journal;  // item writes and command-136 settings the PC sent
   std::deque<Fault> faults;
   std::optional<int> failDownloadLine;
   BootLoaderState boot;

@@ -95,7 +95,7 @@ void UnitBus::echo(std::uint8_t byte) {
     byte ^= kWrongEchoMask;
   }
   line_.write(std::span(&byte, 1));
-  log_.countSent(1);
+  log_.countEchoed(1);
 }
 
 void UnitBus::onFrame() {

@@ -95,7 +95,7 @@ Reply calibrate(const Unit& unit, Data data) {
 
 Reply setSmsParameter(Unit& unit, Data data) {
   if (data.size() != 2) return negative();
-  unit.settings[data[0]] = data[1];
+  unit.journal.recordSetting(data[0], data[1]);
   return done();
 }
 

@@ -141,4 +141,12 @@ bool TFormCaricaDati::KeepResponsive() {
   return true;
 }
 
+void TFormCaricaDati::Close() { hide(); }
+
+void TProgramLoadProgressWindows::Make(files::TLoadProgressReference& reference) {
+  auto* window = new TFormCaricaDati(FTranslator);
+  window->show();
+  reference.Set(window, window);
+}
+
 }  // namespace reefdesk

@@ -27,6 +27,7 @@ class TFormCaricaDati final : public QDialog, public files::TLoadProgressWindow 
   void SetPhase(int phase) override;
   void EndPhase(bool done) override;
   bool KeepResponsive() override;
+  void Close() override;
 
   int Mode() const { return FMode; }
   int Phase() const { return FPhase; }
@@ -53,6 +54,16 @@ class TFormCaricaDati final : public QDialog, public files::TLoadProgressWindow 
   int FMode = files::lpmNone;
   int FPhase = files::lphController;
   std::optional<bool> FLastResult;
+};
+
+// The program's progress windows: each a window of its own, over the others.
+class TProgramLoadProgressWindows final : public files::TLoadProgressWindows {
+ public:
+  explicit TProgramLoadProgressWindows(TTranslator& translator) : FTranslator(translator) {}
+  void Make(files::TLoadProgressReference& reference) override;
+
+ private:
+  TTranslator& FTranslator;
 };
 
 }  // namespace reefdesk

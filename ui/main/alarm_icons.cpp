@@ -37,6 +37,18 @@ std::vector<TAlarmIcon> AlarmIcons(std::uint32_t flags) {
   return icons;
 }
 
+std::vector<TPlacedIcon> PlaceAlarmIcons(std::uint32_t flags, QPoint first, int step,
+                                         int imageCount) {
+  std::vector<TPlacedIcon> placed;
+  QPoint position = first;
+  for (const TAlarmIcon& icon : AlarmIcons(flags)) {
+    if (icon.Blinking && (icon.Image < 0 || icon.Image >= imageCount)) continue;
+    placed.push_back({icon, position});
+    position.rx() += step;
+  }
+  return placed;
+}
+
 int StatusIconAt(int x, std::uint32_t flags, int iconWidth) {
   // Each slot starts half a gap left of its icon.
   constexpr int kSlotStart = TAlarmIconPanel::kFirstLeft / 2;
@@ -59,24 +71,22 @@ void TAlarmIconPanel::paintEvent(QPaintEvent*) {
   if (!IconsShown || !IconsShown()) return;
   const TImageList& images = ImageListSmall();
   FBlinkList.Clear(TBlinkList::TKind::Icon);
-  QPoint position(kFirstLeft, (height() - images.Height()) / 2);
-  const int step = images.Width() + kGap;
-  for (const TAlarmIcon& icon : AlarmIcons(FFlags)) {
+  const QPoint first(kFirstLeft, (height() - images.Height()) / 2);
+  for (const auto& [icon, position] :
+       PlaceAlarmIcons(FFlags, first, images.Width() + kGap, images.Count())) {
     if (icon.Balloon && FBalloonPending) {
       FBalloonPending = false;
       if (ShowBalloon) {
         // The balloon is a window of its own: shown after this paint.
         QMetaObject::invokeMethod(
-            this, [this, position] { ShowBalloon(position); }, Qt::QueuedConnection);
+            this, [this, at = position] { ShowBalloon(at); }, Qt::QueuedConnection);
       }
     }
     if (icon.Blinking) {
-      if (!FBlinkList.AddIcon(icon.Image, position, images.Count())) continue;
-      if (FBlinkList.Phase()) images.Draw(painter, position.x(), position.y(), icon.Image);
-    } else {
-      images.Draw(painter, position.x(), position.y(), icon.Image);
+      FBlinkList.AddIcon(icon.Image, position, images.Count());
+      if (!FBlinkList.Phase()) continue;
     }
-    position.rx() += step;
+    images.Draw(painter, position.x(), position.y(), icon.Image);
   }
 }
 

@@ -23,6 +23,18 @@ struct TAlarmIcon {
 // The icons of the flags set, in drawing order.
 std::vector<TAlarmIcon> AlarmIcons(std::uint32_t flags);
 
+// An icon at its place in the panel.
+struct TPlacedIcon {
+  TAlarmIcon Icon;
+  QPoint Position;
+};
+
+// The icons of the flags set, packed from first on, step apart. A blinking
+// icon whose image lies outside a list of imageCount pictures cannot blink:
+// it is left out and takes no place.
+std::vector<TPlacedIcon> PlaceAlarmIcons(std::uint32_t flags, QPoint first, int step,
+                                         int imageCount);
+
 // The text kind of the icon at x (relative to the panel) for flags, or -1
 // where no icon, or one without a text, lies.
 int StatusIconAt(int x, std::uint32_t flags, int iconWidth);

@@ -120,12 +120,19 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
     return today ? today->Date : QDate();
   };
   FTabData->Attach(FModule, FBlinking);
+  FTabSensori->Attach(FModule);
   connect(&Action(QStringLiteral("ActionInfoSistema")), &QAction::triggered, this,
           &TFormMain::ActionInfoSistemaExecute);
   connect(&Action(QStringLiteral("ActionConnetti")), &QAction::triggered, this,
           &TFormMain::ActionConnettiExecute);
   connect(&Action(QStringLiteral("ActionDisconnetti")), &QAction::triggered, this,
           &TFormMain::ActionDisconnettiExecute);
+  connect(&Action(QStringLiteral("ActionCarica")), &QAction::triggered, this,
+          [this] { FConfiguration.ActionCaricaExecute(); });
+  connect(&Action(QStringLiteral("ActionSalva")), &QAction::triggered, this,
+          [this] { FConfiguration.ActionSalvaExecute(); });
+  connect(&Action(QStringLiteral("ActionSalvaConNome")), &QAction::triggered, this,
+          [this] { FConfiguration.ActionSalvaConNomeExecute(); });
   FTimerMain.setObjectName(QStringLiteral("TimerMain"));
   FTimerMain.setInterval(500);
   connect(&FTimerMain, &QTimer::timeout, this, &TFormMain::TimerMainTimer);
@@ -395,8 +402,7 @@ void TFormMain::WriteCaptions(const TCaptionTexts& texts) {
                                       QString::number(properties->VersionMinor));
   }
   FStatusBar->update();
-  FPageControl->setCurrentWidget(FTabDisconnesso);
-  SelectNavigationPage(kPageNone);
+  ShowBlankPage();
   Action(QStringLiteral("ActionVisualizzazione")).setChecked(false);
   Action(QStringLiteral("ActionGrafico")).setChecked(false);
 }
@@ -422,6 +428,11 @@ void TFormMain::PageCommandExecute(QAction& action) {
 }
 
 void TFormMain::ActionAzioniExecute() { SelectNavigationPage(kPageNoChange); }
+
+void TFormMain::ShowBlankPage() {
+  FPageControl->setCurrentWidget(FTabDisconnesso);
+  SelectNavigationPage(kPageNone);
+}
 
 bool TFormMain::FormMouseWheel(int wheelDelta) {
   QScrollBar& bar = *FScrollBox2->verticalScrollBar();
@@ -482,6 +493,7 @@ void TFormMain::TimerMainTimer() {
     FBlinking.Tick();
     FStatusBar->IconPanel().RepaintBlinkingIcons();
   }
+  FConfiguration.SuperviseSave();
   if (FLogoRedrawPending) {
     FLogoRedrawPending = false;
     DrawToolbarLogo();
@@ -556,6 +568,8 @@ void TFormMain::RefreshStatus(int alarmFlags, bool lockChanged) {
 
 void TFormMain::ShowSensorValue(int rawValue, std::uint8_t alarm, bool locked) {
   FTabData->ShowSensorValue(rawValue, alarm, locked);
+  if (FPageControl->currentWidget() == FTabSensori)
+    FTabSensori->ShowSensorLock(FModule.FSensorIndex, locked);
 }
 
 void TFormMain::ShowPowerUnitOutputs(std::span<const std::int32_t> states, int count) {
@@ -589,7 +603,7 @@ void TFormMain::ShowFileSystemProgress(int percent, TUpdateProgressWindow* windo
   FTabEthernet->ShowFileSystemProgress(percent, window);
 }
 
-bool TFormMain::SaveWaitsForSmsModule() { return FSaveState == 1; }
+bool TFormMain::SaveWaitsForSmsModule() { return FConfiguration.Supervision().Waiting(); }
 
 void TFormMain::ShowSavePhase(int phase) {
   if (files::TLoadProgressWindow* progress = FModule.FormCaricaDati.Get()) {

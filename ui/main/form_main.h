@@ -26,6 +26,7 @@
 
 #include "apply_captions.h"
 #include "blink_list.h"
+#include "configuration_commands.h"
 #include "design_colors.h"
 #include "document_folders.h"
 #include "hydro_data_module.h"
@@ -157,9 +158,13 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   // The configuration progress window, while it exists, shows the phase.
   void ShowSavePhase(int phase) override;
 
-  // Configuration-save supervision: 0 none, 1 waiting for the SMS module,
-  // 2 saved, 3 given up. The save commands request a save by setting 1.
-  std::uint8_t FSaveState = 0;
+  // ---- Configuration files ------------------------------------------------
+  // The open, save and save-as commands and the save the main timer runs.
+  TConfigurationCommands& ConfigurationCommands() { return FConfiguration; }
+  // The blank page, no navigation control highlighted.
+  void ShowBlankPage();
+  // The toolbar logo is drawn anew at the next tick of the main timer.
+  void RequestLogoRedraw() { FLogoRedrawPending = true; }
 
   // ---- Live status and system information -------------------------------
   // Builds the live status page from the controller's tables and shows it.
@@ -168,7 +173,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   void ActionInfoSistemaExecute();
 
   // ---- Status bar and main timer ------------------------------------------
-  // One tick of TimerMain: the blink phase, the logo.
+  // One tick of TimerMain: the blink phase, the save supervision, the logo.
   void TimerMainTimer();
   // The test command's wait for the test e-mail begins now.
   void StartTestMail();
@@ -189,6 +194,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   TDisconnectedPage& TabDisconnesso() const { return *FTabDisconnesso; }
   TDimmerLightPage& TabDimmerLuce() const { return *FTabDimmerLuce; }
   TLiveStatusPage& TabData() const { return *FTabData; }
+  TSensorPage& TabSensori() const { return *FTabSensori; }
   TEthernetPage& TabEthernet() const { return *FTabEthernet; }
   TColor FConnectionColor() const { return FConnection; }
   std::int64_t FStartTick() const { return FStart; }
@@ -273,6 +279,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   std::int64_t FStart = 0;
   bool FLogoRedrawPending = false;
   int FMaster = 0;
+  TConfigurationCommands FConfiguration{*this, FModule};
 };
 
 // The main window once built; none before and after.

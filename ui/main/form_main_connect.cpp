@@ -68,7 +68,10 @@ bool TFormMain::ConnectSystem(int mode) {
                                     QString::number(controller->VersionMinor));
   EnablePageActions();
   FModule.SetRefreshMode(2);
-  const int curveLength = FModule.CurveRiferimenti->GetDetectedDimensionX();
+  // A controller without reference curves has no such item: asking its
+  // size would be a bus error that ends the connection.
+  TMsBaseData& curves = *FModule.CurveRiferimenti;
+  const int curveLength = curves.GetDefined() ? curves.GetDetectedDimensionX() : 0;
   FCurveBufferLength = curveLength > 0 ? curveLength : kDefaultCurveLength;
   // Zeroed: the complex-programme page reads them before it writes them.
   for (std::vector<double>& buffer : FCurveBuffers)
@@ -133,16 +136,12 @@ void TFormMain::DisconnectSystem() {
   FModule.UnloadUpdateLibrary();
   // 6 and 7: nothing blinks; the blank page.
   FBlinking.Clear(TBlinkList::TKind::Any);
-  FPageControl->setCurrentWidget(FTabDisconnesso);
-  SelectNavigationPage(kPageNone);
+  ShowBlankPage();
   FStatusBar->update();
   FStatusBar->IconPanel().update();
   // 8: a loading window still open goes once the events now queued are
   // done, so that code holding it meanwhile does not reach a freed window.
-  if (files::TLoadProgressWindow* loading = FModule.FormCaricaDati.Get()) {
-    if (auto* window = dynamic_cast<QObject*>(loading)) window->deleteLater();
-    FModule.FormCaricaDati.Set(nullptr, nullptr);
-  }
+  FModule.FormCaricaDati.Free();
   // 9: the line back at its rate, the cursor back to normal.
   FModule.KryMsConnection->SetBaudRate(kLineBaudRate);
   SetDefaultScreenCursor();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <exception>
 
+#include "form_carica_dati.h"
 #include "form_main_ktr.h"
 #include "hydro_data_module.h"
 #include "mapping_dialog.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     reefdesk::THydroDataModule module(ui);
     reefdesk::TProgramMappingDialogs mappingDialogs(ui);
     module.SetMappingDialogs(&mappingDialogs);
+    reefdesk::TProgramLoadProgressWindows progressWindows(*module.Translator);
+    module.SetLoadProgressWindows(&progressWindows);
     reefdesk::TFormMainKtr window(module);
     reefdesk::FormMainKtr = &window;
     window.show();

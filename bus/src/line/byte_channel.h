@@ -14,12 +14,13 @@
 
 namespace krymsbus {
 
-// When a read gives up. totalMs counts from the start of the read; 0 or less
-// means "take only what has already arrived", never "wait for ever". gapMs is
-// the longest quiet spell allowed after a byte; 0 or less means no gap limit.
+// When a read gives up, in microseconds. totalUs counts from the start of the
+// read; 0 or less means "take only what has already arrived", never "wait for
+// ever". gapUs is the longest quiet spell allowed after a byte; 0 or less
+// means no gap limit.
 struct ReadLimits {
-  std::int64_t totalMs;
-  std::int64_t gapMs;
+  std::int64_t totalUs;
+  std::int64_t gapUs;
 };
 
 class ByteChannel {

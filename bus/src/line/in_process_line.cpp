@@ -30,18 +30,18 @@ class InProcessChannel final : public ByteChannel {
   std::size_t Read(std::span<std::uint8_t> buffer, ReadLimits limits) override {
     if (line_.hungUp_) return 0;
     VirtualClock& clock = line_.clock_;
-    ReadDeadline deadline(clock.NowMs(), limits);
+    ReadDeadline deadline(clock.NowUs(), limits);
     std::size_t received = 0;
     while (received < buffer.size()) {
-      const std::int64_t limitMs = deadline.LimitMs();
-      if (line_.toHost_.empty() || line_.toHost_.front().arrivalMs > limitMs) {
-        clock.AdvanceTo(limitMs);
+      const std::int64_t limitUs = deadline.LimitUs();
+      if (line_.toHost_.empty() || line_.toHost_.front().arrivalUs > limitUs) {
+        clock.AdvanceToUs(limitUs);
         break;
       }
-      clock.AdvanceTo(line_.toHost_.front().arrivalMs);
+      clock.AdvanceToUs(line_.toHost_.front().arrivalUs);
       buffer[received++] = line_.toHost_.front().value;
       line_.toHost_.pop_front();
-      deadline.ByteArrived(clock.NowMs());
+      deadline.ByteArrived(clock.NowUs());
     }
     return received;
   }
@@ -49,8 +49,8 @@ class InProcessChannel final : public ByteChannel {
   bool Drain() override { return true; }
 
   bool Purge() override {
-    const std::int64_t nowMs = line_.clock_.NowMs();
-    while (!line_.toHost_.empty() && line_.toHost_.front().arrivalMs <= nowMs) {
+    const std::int64_t nowUs = line_.clock_.NowUs();
+    while (!line_.toHost_.empty() && line_.toHost_.front().arrivalUs <= nowUs) {
       line_.toHost_.pop_front();
     }
     return true;
@@ -75,11 +75,11 @@ class InProcessChannel final : public ByteChannel {
 void InProcessLine::SendToHost(std::span<const std::uint8_t> bytes, std::int64_t delayMs,
                                std::int64_t gapMs) {
   // Bytes keep their order on the wire: none arrives before one queued earlier.
-  std::int64_t arrivalMs = clock_.NowMs() + delayMs;
-  if (!toHost_.empty()) arrivalMs = std::max(arrivalMs, toHost_.back().arrivalMs);
+  std::int64_t arrivalUs = clock_.NowUs() + delayMs * 1000;
+  if (!toHost_.empty()) arrivalUs = std::max(arrivalUs, toHost_.back().arrivalUs);
   for (const std::uint8_t value : bytes) {
-    toHost_.push_back({arrivalMs, value});
-    arrivalMs += gapMs;
+    toHost_.push_back({arrivalUs, value});
+    arrivalUs += gapMs * 1000;
   }
 }
 

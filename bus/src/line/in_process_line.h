@@ -54,7 +54,7 @@ class InProcessLine {
  private:
   friend class InProcessChannel;
   struct TimedByte {
-    std::int64_t arrivalMs;
+    std::int64_t arrivalUs;
     std::uint8_t value;
   };
 

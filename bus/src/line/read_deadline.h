@@ -1,5 +1,5 @@
 // The end of one read: the total time-out counted from its start, brought
-// forward by the inter-byte gap once a byte has come.
+// forward by the inter-byte gap once a byte has come. Microseconds.
 #pragma once
 
 #include <algorithm>
@@ -11,25 +11,25 @@ namespace krymsbus {
 
 class ReadDeadline {
  public:
-  ReadDeadline(std::int64_t startMs, ReadLimits limits)
-      : totalEndMs_(startMs + std::max<std::int64_t>(limits.totalMs, 0)), gapMs_(limits.gapMs) {}
+  ReadDeadline(std::int64_t startUs, ReadLimits limits)
+      : totalEndUs_(startUs + std::max<std::int64_t>(limits.totalUs, 0)), gapUs_(limits.gapUs) {}
 
-  void ByteArrived(std::int64_t atMs) {
+  void ByteArrived(std::int64_t atUs) {
     anyByte_ = true;
-    lastByteMs_ = atMs;
+    lastByteUs_ = atUs;
   }
 
   // The latest moment at which a byte still belongs to this read.
-  std::int64_t LimitMs() const {
-    if (!anyByte_ || gapMs_ <= 0) return totalEndMs_;
-    return std::min(totalEndMs_, lastByteMs_ + gapMs_);
+  std::int64_t LimitUs() const {
+    if (!anyByte_ || gapUs_ <= 0) return totalEndUs_;
+    return std::min(totalEndUs_, lastByteUs_ + gapUs_);
   }
 
  private:
-  std::int64_t totalEndMs_;
-  std::int64_t gapMs_;
+  std::int64_t totalEndUs_;
+  std::int64_t gapUs_;
   bool anyByte_ = false;
-  std::int64_t lastByteMs_ = 0;
+  std::int64_t lastByteUs_ = 0;
 };
 
 }  // namespace krymsbus

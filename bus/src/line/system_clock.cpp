@@ -5,10 +5,10 @@
 
 namespace krymsbus {
 
-std::int64_t SystemClock::NowMs() {
+std::int64_t SystemClock::NowUs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 void SystemSleeper::SleepMs(std::int64_t ms) {

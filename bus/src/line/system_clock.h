@@ -7,7 +7,7 @@ namespace krymsbus {
 
 class SystemClock final : public Clock {
  public:
-  std::int64_t NowMs() override;
+  std::int64_t NowUs() override;
 };
 
 class SystemSleeper final : public Sleeper {

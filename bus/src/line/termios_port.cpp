@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
+#include <ctime>
 
 #include "line/line_speed.h"
 #include "line/read_deadline.h"
@@ -20,10 +20,10 @@ namespace {
 
 // A write that cannot leave the port within twice its wire time (10 bits per
 // byte) plus a second has met a stuck line; it fails instead of hanging.
-constexpr std::int64_t kWriteGraceMs = 1000;
+constexpr std::int64_t kWriteGraceUs = 1'000'000;
 
-std::int64_t WireTimeMs(std::size_t count, unsigned baudRate) {
-  return static_cast<std::int64_t>(count) * 10 * 1000 / baudRate;
+std::int64_t WireTimeUs(std::size_t count, unsigned baudRate) {
+  return static_cast<std::int64_t>(count) * 10 * 1'000'000 / baudRate;
 }
 
 }  // namespace
@@ -61,14 +61,16 @@ bool TermiosPort::ApplyLineSettings(unsigned baudRate) {
   return true;
 }
 
-bool TermiosPort::WaitUntilReady(short events, std::int64_t untilMs) {
+bool TermiosPort::WaitUntilReady(short events, std::int64_t untilUs) {
   for (;;) {
-    const std::int64_t waitMs = untilMs - clock_.NowMs();
-    if (waitMs <= 0) return false;
+    const std::int64_t waitUs = untilUs - clock_.NowUs();
+    if (waitUs <= 0) return false;
     pollfd watched{fd_, events, 0};
-    const int ready =
-        poll(&watched, 1,
-             static_cast<int>(std::min<std::int64_t>(waitMs, std::numeric_limits<int>::max())));
+    // ppoll, not poll: a wait of a couple of byte times must not be rounded
+    // up to whole milliseconds.
+    const timespec wait{static_cast<time_t>(waitUs / 1'000'000),
+                        static_cast<long>(waitUs % 1'000'000 * 1000)};
+    const int ready = ppoll(&watched, 1, &wait, nullptr);
     if (ready < 0 && errno == EINTR) continue;
     return ready > 0 && (watched.revents & (POLLERR | POLLNVAL)) == 0;
   }
@@ -76,8 +78,8 @@ bool TermiosPort::WaitUntilReady(short events, std::int64_t untilMs) {
 
 bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
   if (hungUp_) return false;
-  const std::int64_t giveUpMs =
-      clock_.NowMs() + kWriteGraceMs + 2 * WireTimeMs(bytes.size(), baudRate_);
+  const std::int64_t giveUpUs =
+      clock_.NowUs() + kWriteGraceUs + 2 * WireTimeUs(bytes.size(), baudRate_);
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t written = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
@@ -86,7 +88,7 @@ bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && errno == EAGAIN) {
-      if (!WaitUntilReady(POLLOUT, giveUpMs)) return false;
+      if (!WaitUntilReady(POLLOUT, giveUpUs)) return false;
     } else {
       hungUp_ = written < 0;
       return false;
@@ -96,13 +98,13 @@ bool TermiosPort::Write(std::span<const std::uint8_t> bytes) {
 }
 
 std::size_t TermiosPort::Read(std::span<std::uint8_t> buffer, ReadLimits limits) {
-  ReadDeadline deadline(clock_.NowMs(), limits);
+  ReadDeadline deadline(clock_.NowUs(), limits);
   std::size_t received = 0;
   while (!hungUp_ && received < buffer.size()) {
     const ssize_t count = ::read(fd_, buffer.data() + received, buffer.size() - received);
     if (count > 0) {
       received += static_cast<std::size_t>(count);
-      deadline.ByteArrived(clock_.NowMs());
+      deadline.ByteArrived(clock_.NowUs());
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
@@ -112,7 +114,7 @@ std::size_t TermiosPort::Read(std::span<std::uint8_t> buffer, ReadLimits limits)
       hungUp_ = true;
       break;
     }
-    if (!WaitUntilReady(POLLIN, deadline.LimitMs())) break;
+    if (!WaitUntilReady(POLLIN, deadline.LimitUs())) break;
   }
   return received;
 }

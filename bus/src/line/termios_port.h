@@ -30,8 +30,8 @@ class TermiosPort final : public ByteChannel {
 
  private:
   TermiosPort(int fd, std::optional<unsigned> maxBaudRate, Clock& clock);
-  // Waits until fd is ready for events or the clock reaches untilMs.
-  bool WaitUntilReady(short events, std::int64_t untilMs);
+  // Waits until fd is ready for events or the clock reaches untilUs.
+  bool WaitUntilReady(short events, std::int64_t untilUs);
 
   int fd_;
   std::optional<unsigned> maxBaudRate_;

@@ -54,6 +54,10 @@ class TKryMSBusPhysical : public TKryMSBus {
   // timeoutMs 0 uses the answer time-out, any other value replaces it for
   // this read.
   bool ReadBytes(std::uint8_t* buffer, int* count, int timeoutMs) noexcept;
+  // Waits up to timeoutUs for one byte; false when none came. The quiet
+  // spell between frames listens with it: it is no whole number of
+  // milliseconds, and a silence is what it hopes for, so no error is recorded.
+  bool ReadByteWithin(std::uint8_t& byte, std::int64_t timeoutUs) noexcept;
   void PurgePort() noexcept;
   // True once the open port's line has gone away. Every byte operation on it
   // then fails at once with error 7: the port can no longer be written,
@@ -87,6 +91,9 @@ class TKryMSBusPhysical : public TKryMSBus {
   bool AllowedWhileClosed() noexcept;
   // Sets the rate of the open port; error 4 above its maximum, 3 when refused.
   bool ApplyBaudRate(unsigned rate) noexcept;
+  // The port's time-outs, with timeoutMs (when not 0) in place of the answer
+  // time-out.
+  ReadLimits LimitsOfRead(int timeoutMs) const noexcept;
 
   std::unique_ptr<PortDirectory> ports_;
   std::unique_ptr<ByteChannel> channel_;

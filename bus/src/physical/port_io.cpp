@@ -7,8 +7,14 @@ namespace krymsbus {
 namespace {
 
 constexpr std::int64_t kBreakMs = 100;
+constexpr std::int64_t kMicrosecondsPerMs = 1000;
 
 }  // namespace
+
+ReadLimits TKryMSBusPhysical::LimitsOfRead(int timeoutMs) const noexcept {
+  const std::int64_t totalMs = timeoutMs != 0 ? timeoutMs : answerTimeoutMs_;
+  return {totalMs * kMicrosecondsPerMs, intervalTimeoutMs_ * kMicrosecondsPerMs};
+}
 
 bool TKryMSBusPhysical::WriteBytes(const std::uint8_t* data, int count, bool checkEcho) noexcept {
   if (!IsPortOpen()) {
@@ -30,7 +36,7 @@ bool TKryMSBusPhysical::WriteBytes(const std::uint8_t* data, int count, bool che
       return false;
     }
     std::uint8_t echo = 0;
-    if (channel_->Read(std::span(&echo, 1), {answerTimeoutMs_, intervalTimeoutMs_}) != 1) {
+    if (channel_->Read(std::span(&echo, 1), LimitsOfRead(0)) != 1) {
       RecordError(LineHungUp() ? mbeWriteFailed
                   : index == 0 ? mbeNothingReceived
                                : mbeNoOrIncompleteAnswer);
@@ -51,9 +57,7 @@ bool TKryMSBusPhysical::ReadBytes(std::uint8_t* buffer, int* count, int timeoutM
     RecordError(mbePortNotOpen);
     return false;
   }
-  const int totalMs = timeoutMs != 0 ? timeoutMs : answerTimeoutMs_;
-  const std::size_t received =
-      channel_->Read(std::span(buffer, wanted), {totalMs, intervalTimeoutMs_});
+  const std::size_t received = channel_->Read(std::span(buffer, wanted), LimitsOfRead(timeoutMs));
   if (received == wanted) return true;
   *count = static_cast<int>(received);
   if (LineHungUp()) {
@@ -62,6 +66,10 @@ bool TKryMSBusPhysical::ReadBytes(std::uint8_t* buffer, int* count, int timeoutM
     RecordError(received == 0 && !EchoInForce() ? mbeNothingReceived : mbeNoOrIncompleteAnswer);
   }
   return false;
+}
+
+bool TKryMSBusPhysical::ReadByteWithin(std::uint8_t& byte, std::int64_t timeoutUs) noexcept {
+  return IsPortOpen() && channel_->Read(std::span(&byte, 1), {timeoutUs, 0}) == 1;
 }
 
 void TKryMSBusPhysical::PurgePort() noexcept {

@@ -199,7 +199,7 @@ class TKryMSBusProtocol final : public TKryMSBusPhysical {
   bool replyExpected_ = false;
   // When the last byte of a reply's try was read; none once the line has
   // been found quiet after it.
-  std::optional<std::int64_t> lastByteMs_;
+  std::optional<std::int64_t> lastByteUs_;
   FrameGatherer guestFrame_;
   enum class GuestReception { kWaitingForStart, kWaitingForAddress, kTaking, kDropping };
   GuestReception guestReception_ = GuestReception::kWaitingForStart;

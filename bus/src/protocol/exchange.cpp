@@ -15,13 +15,15 @@ constexpr std::int64_t kBusyWaitMs = 500;
 // line that never falls quiet cannot hold the exchange for ever.
 constexpr std::size_t kMostBytesOfOneTry = 4 * kMaxLengthByte;
 // A unit that goes on sending after its reply sends its next byte within a
-// byte time; two byte times of silence end what trails the reply.
+// byte time; two byte times of silence end what trails the reply. They are
+// counted in microseconds: at 9600 baud they last 2.08 ms, which a
+// millisecond clock would stretch to 3.
 constexpr std::int64_t kQuietByteTimes = 2;
 constexpr std::int64_t kBitsPerByte = 10;
 
-std::int64_t QuietSpellMs(unsigned baudRate) {
-  const std::int64_t bitsMs = kQuietByteTimes * kBitsPerByte * 1000;
-  return (bitsMs + baudRate - 1) / baudRate;
+std::int64_t QuietSpellUs(unsigned baudRate) {
+  const std::int64_t bitsUs = kQuietByteTimes * kBitsPerByte * 1'000'000;
+  return (bitsUs + baudRate - 1) / baudRate;
 }
 
 }  // namespace
@@ -81,7 +83,7 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
     std::size_t bytesRead = 0;
     while (bytesRead < kMostBytesOfOneTry && ReadBytes(&received, &count, 0)) {
       ++bytesRead;
-      lastByteMs_ = clock_.NowMs();
+      lastByteUs_ = clock_.NowUs();
       if (outcome != Outcome::kNone) continue;
       const ReplyDecoder::State state = reply_.Feed(received);
       if (state == ReplyDecoder::State::kGathering) continue;
@@ -127,18 +129,17 @@ bool TKryMSBusProtocol::TransferFrame(std::span<const std::uint8_t> plainRequest
 }
 
 void TKryMSBusProtocol::DropWhatTrails() noexcept {
-  const std::int64_t quietMs = QuietSpellMs(BaudRateInForce());
+  const std::int64_t quietUs = QuietSpellUs(BaudRateInForce());
   std::size_t dropped = 0;
-  while (lastByteMs_ && dropped < kMostBytesOfOneTry) {
-    const std::int64_t waitMs = *lastByteMs_ + quietMs - clock_.NowMs();
-    if (waitMs <= 0) break;
+  while (lastByteUs_ && dropped < kMostBytesOfOneTry) {
+    const std::int64_t waitUs = *lastByteUs_ + quietUs - clock_.NowUs();
+    if (waitUs <= 0) break;
     std::uint8_t received = 0;
-    int count = 1;
-    if (!ReadBytes(&received, &count, static_cast<int>(waitMs))) break;
-    lastByteMs_ = clock_.NowMs();
+    if (!ReadByteWithin(received, waitUs)) break;
+    lastByteUs_ = clock_.NowUs();
     ++dropped;
   }
-  lastByteMs_.reset();
+  lastByteUs_.reset();
   PurgePort();
 }
 

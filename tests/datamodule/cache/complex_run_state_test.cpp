@@ -54,11 +54,13 @@ TEST(ComplexRunState, SeedsFromActivationCounters) {
     int Counter;
     std::uint8_t State;
     std::optional<std::int64_t> Activated;
+    std::int64_t Slack = 0;  // how much earlier it may have been: the counter's unit
   };
   const TCase cases[] = {
       {0, crsIdle, std::nullopt},
-      {0x4005, crsActive, kConnect - 300'000},     // active five minutes before the connect
-      {0xC002, crsActive, kConnect - 2 * kDayMs},  // two days: a tick far below 0
+      {30, crsActive, kConnect - 30'000, 1'000},
+      {0x4005, crsActive, kConnect - 300'000, 60'000},     // five minutes before the connect
+      {0xC002, crsActive, kConnect - 2 * kDayMs, kDayMs},  // two days: a tick far below 0
       {0xFFFE, crsLocked, std::nullopt},
       {0xFFF1, crsLatched, std::nullopt},
       {0xFFFF, crsLatched, std::nullopt},
@@ -67,6 +69,7 @@ TEST(ComplexRunState, SeedsFromActivationCounters) {
     const TComplexProgramState state = ComplexStateFromCounter(c.Counter, kConnect);
     EXPECT_EQ(state.State, c.State) << std::hex << c.Counter;
     EXPECT_EQ(state.ActivatedTick, c.Activated) << std::hex << c.Counter;
+    EXPECT_EQ(state.ActivatedSlack, c.Slack) << std::hex << c.Counter;
     EXPECT_EQ(state.Counter, c.Counter);
     EXPECT_FALSE(state.WaitStart);
   }

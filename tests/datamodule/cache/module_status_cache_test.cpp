@@ -3,16 +3,11 @@
 // hints, and released at disconnect.
 #include <gtest/gtest.h>
 
+#include "manual_tick_clock.h"
 #include "tables_fake_bus_fixture.h"
 
 namespace reefdesk::test {
 namespace {
-
-class TManualTickClock final : public TTickClock {
- public:
-  std::int64_t NowMs() const override { return Now; }
-  std::int64_t Now = 0;
-};
 
 class ModuleStatusCache : public TablesOverFakeBus {
  public:

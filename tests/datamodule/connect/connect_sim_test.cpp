@@ -315,7 +315,7 @@ TEST_F(ConnectTest, TheDisconnectHandsReadingsAndCountersBackToTheController) {
   ASSERT_TRUE(System->Simulator().setItemValue(kFullController, kHandedBackReadings,
                                                unitsim::Bytes(16, 0)));
   for (std::uint16_t code : kCounters) {
-    ASSERT_TRUE(System->Simulator().setItemValue(kFullController, code, unitsim::Bytes(8, 0xEE)));
+    ASSERT_TRUE(System->Simulator().setItemValue(kFullController, code, unitsim::Bytes(16, 0xEE)));
   }
   Module->LockComplexProgram(1);
   const std::size_t logged = System->Simulator().frameLog().size();
@@ -323,10 +323,10 @@ TEST_F(ConnectTest, TheDisconnectHandsReadingsAndCountersBackToTheController) {
   Module->Disconnect();
   EXPECT_EQ(System->Simulator().itemValue(kFullController, kHandedBackReadings),
             (unitsim::Bytes{11, 12, 13, 14, 21, 22, 23, 24, 0, 0, 0, 0, 0, 0, 0, 0}));
-  // Programme 1 locked (0xFFFE, as the fixture's one-byte elements keep it),
-  // the others idle.
+  // Programme 1 locked (0xFFFE, a 16-bit word low byte first), the others
+  // idle.
   EXPECT_EQ(System->Simulator().itemValue(kFullController, kCounters[0]),
-            (unitsim::Bytes{0, 0xFE, 0, 0, 0, 0, 0, 0}));
+            (unitsim::Bytes{0, 0, 0xFE, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   const unitsim::Bytes doses = System->Simulator().itemValue(kFullController, kCounters[1]).value();
   EXPECT_EQ(std::count(doses.begin(), doses.end(), 0xEE), 0) << "every dose counter written";
   const auto log = System->Simulator().frameLog();

@@ -51,7 +51,9 @@ std::vector<int> TimeCondition(int program, int start, int end, int day, int rep
 
 class ComplexPrograms : public testing::Test {
  protected:
-  ComplexPrograms() {
+  ComplexPrograms() : Cache(FreshCache()) {}
+
+  static TStatusCache FreshCache() {
     cache::TStatusCacheShape shape;
     shape.PowerUnits = {{kUnit, 4}};
     shape.Sensors = 3;
@@ -59,7 +61,7 @@ class ComplexPrograms : public testing::Test {
     shape.PumpUnits = {3, 0};
     shape.DimmerPumps = {2};
     shape.DimmerLights = {{3, 1, 0}};
-    Cache = cache::BuildStatusCache(shape);
+    return cache::BuildStatusCache(shape);
   }
 
   TComplexOutcome Cycle(std::int64_t now, double clock = kMonday + 0.5) {
@@ -354,6 +356,42 @@ TEST_F(ComplexPrograms, IntervalZeroDosesOncePerActivation) {
   SetValue(kTemperature, 300);
   EXPECT_EQ(DoseTicks(5 * kMinute + 500, 10 * kMinute),
             (std::vector<std::int64_t>{5 * kMinute + 500}));
+}
+
+// The controller keeps an activation past 999 s in whole minutes, the time
+// since the last dose in seconds: the dose an interval-0 row gave when the
+// programme became active may look older than the activation seeded back.
+TEST_F(ComplexPrograms, IntervalZeroDoesNotDoseAgainAfterAReconnect) {
+  Conditions.Table = {Condition(0, kTemperature, kGreater, 250)};
+  Dosing.Table = {{0, 0, 2, 5, 0}};
+  SetValue(kTemperature, 300);
+  struct TCase {
+    std::int64_t ActiveMs;  // how long the programme ran before the disconnect
+    std::size_t Doses;      // after the reconnect
+  };
+  const TCase cases[] = {{999'750, 0},     // counted in seconds
+                         {1'030'000, 0},   // 17 minutes kept for 1030 s
+                         {1'079'750, 0},   // the most a minute code drops
+                         {7'250'000, 0},   // in hours
+                         {1'030'000, 1}};  // the programme went idle and came back
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ActiveMs);
+    Cache = FreshCache();
+    SetValue(kTemperature, 300);
+    ASSERT_EQ(DoseTicks(0, 0).size(), 1u);
+    const std::int64_t disconnect = c.ActiveMs;
+    const int activation = cache::ActivationCounter(State(0), disconnect);
+    const int sinceDose = cache::DosingCounter(Cache.ComplexCounters[0], disconnect);
+    const std::int64_t connect = disconnect + 5'000;
+    State(0) = cache::ComplexStateFromCounter(activation, connect);
+    Cache.ComplexCounters[0] = cache::ComplexCounterFromSeconds(sinceDose, connect);
+    if (c.Doses == 1) {
+      SetValue(kTemperature, 200);
+      Cycle(connect);
+      SetValue(kTemperature, 300);
+    }
+    EXPECT_EQ(DoseTicks(connect + 250, connect + kMinute).size(), c.Doses);
+  }
 }
 
 TEST_F(ComplexPrograms, NoDosesWhileInactive) {

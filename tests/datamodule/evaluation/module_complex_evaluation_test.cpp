@@ -4,6 +4,7 @@
 // above 25.0.
 #include <gtest/gtest.h>
 
+#include "manual_tick_clock.h"
 #include "tables_fake_bus_fixture.h"
 
 namespace reefdesk::test {
@@ -17,12 +18,6 @@ constexpr int kPowerUnitModel = 257;
 constexpr int kSensorModel = 258;
 constexpr int kPumpUnitModel = 259;
 constexpr int F = 255;
-
-class TManualTickClock final : public TTickClock {
- public:
-  std::int64_t NowMs() const override { return Now; }
-  std::int64_t Now = 0;
-};
 
 class ModuleComplexPrograms : public TablesOverFakeBus {
  protected:

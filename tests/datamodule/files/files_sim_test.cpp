@@ -2,11 +2,14 @@
 // system: saved with the whole data list, changed in the units, and put back
 // by loading the document.
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDomDocument>
-
 #include <QRegularExpression>
 
+#include "components/configfile/configuration_file.h"
 #include "full_system_read_fixture.h"
+#include "recording_progress.h"
 #include "scripted_mapping.h"
 
 namespace reefdesk::test {
@@ -178,6 +181,150 @@ TEST_F(OnePowerUnitOverSimulator, TheReplacedUnitIsPairedWithoutADialog) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
   EXPECT_EQ(dialogs.Shown, 0);
   EXPECT_EQ(TideOffset(1), offset);
+}
+
+// The load of a configuration file, through the real cipher and zlib, behind
+// its progress window.
+class LoadConfigurationFileOverSimulator : public FilesOverSimulator {
+ protected:
+  void SetUp() override {
+    FilesOverSimulator::SetUp();
+    if (HasFatalFailure()) return;
+    Module->SetLoadProgressWindows(&Windows);
+    FileName = QDir::home().filePath(QStringLiteral("system.rdc"));
+    ASSERT_TRUE(Module->KryDataList->SaveToFile(FileName.toStdString()));
+    Offset = TideOffset(0);
+    SetTideOffset(0, Offset + 5);
+    ASSERT_EQ(TideOffset(0), Offset + 5);
+  }
+
+  // The saved file with its document changed.
+  void EditFile(const std::function<void(QDomDocument&)>& edit) {
+    ConfigurationText read = ReadConfigurationFile(FileName);
+    ASSERT_EQ(read.status, ConfigurationStatus::Ok);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(read.text));
+    edit(document);
+    ASSERT_EQ(WriteConfigurationFile(FileName, document.toByteArray()), ConfigurationStatus::Ok);
+  }
+
+  std::string LoadCaption(int text) {
+    return (Module->Translator->GetString(65) + ": " + Module->Translator->GetString(text))
+        .toStdString();
+  }
+
+  QString FileName;
+  TRecordingProgressWindows Windows;
+  double Offset = 0;
+};
+
+TEST_F(LoadConfigurationFileOverSimulator, TheFileGoesBackIntoTheUnitsBehindItsProgressWindow) {
+  THydroDataModule& m = *Module;
+  m.FSensorTransformation = m.TransformationCelsius;
+  ASSERT_TRUE(m.LoadConfigurationFile(FileName));
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(TideOffset(0), Offset);
+  // The window in load mode, each kind of unit's phase, then closed and
+  // freed once the queued events are done.
+  ASSERT_EQ(Windows.Calls.size(), 1u);
+  const std::vector<std::string>& calls = Windows.Calls[0];
+  EXPECT_EQ(calls.front(), "mode 1");
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "phase 2"), calls.end());
+  EXPECT_EQ(calls.back(), "close");
+  EXPECT_EQ(m.FormCaricaDati.Get(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Windows.Windows[0].isNull());
+  // What the load changed for its duration is back.
+  EXPECT_FALSE(m.FLoadingFile);
+  EXPECT_FALSE(m.DispositivoTimer->ReadOnly);
+  EXPECT_TRUE(m.TransformationCelsius->Enabled);
+  EXPECT_EQ(Ui.Cursors,
+            (std::vector<TScreenCursor>{TScreenCursor::HourGlass, TScreenCursor::Default}));
+  EXPECT_FALSE(m.IdleDisconnect().Busy());
+  EXPECT_EQ(m.KryDataList->GetFileName(), FileName.toStdString());
+}
+
+TEST_F(LoadConfigurationFileOverSimulator, TheListDataDecideWhetherTheFileLoads) {
+  struct Case {
+    const char* name;
+    std::function<void(QDomElement&)> edit;
+    TMessageResult answer;
+    bool loads;
+    std::vector<int> questions;
+  };
+  const std::vector<Case> cases = {
+      {"another client",
+       [](QDomElement& c) { c.setAttribute("Client", "1"); },
+       TMessageResult::Yes,
+       false,
+       {}},
+      {"a client that is no number",
+       [](QDomElement& c) { c.setAttribute("Client", "0x"); },
+       TMessageResult::Yes,
+       false,
+       {}},
+      {"no version, refused",
+       [](QDomElement& c) { c.removeAttribute("Version"); },
+       TMessageResult::No,
+       false,
+       {675}},
+      {"no version, confirmed",
+       [](QDomElement& c) { c.removeAttribute("Version"); },
+       TMessageResult::Yes,
+       true,
+       {675}},
+      {"no list data",
+       [](QDomElement& c) { c.parentNode().removeChild(c); },
+       TMessageResult::No,
+       true,
+       {}},
+  };
+  ASSERT_TRUE(Module->KryDataList->SaveToFile(FileName.toStdString()));
+  const QString saved = FileName + ".saved";
+  ASSERT_TRUE(QFile::copy(FileName, saved));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QFile::remove(FileName));
+    ASSERT_TRUE(QFile::copy(saved, FileName));
+    EditFile([&c](QDomDocument& document) {
+      QDomElement custom = document.documentElement().firstChildElement("CustomData");
+      ASSERT_FALSE(custom.isNull());
+      c.edit(custom);
+    });
+    SetTideOffset(0, Offset + 7);
+    Ui.Messages.clear();
+    Ui.Answer = c.answer;
+    EXPECT_EQ(Module->LoadConfigurationFile(FileName), c.loads);
+    std::vector<std::string> questions;
+    for (int text : c.questions) questions.push_back(LoadCaption(text));
+    EXPECT_EQ(Ui.Messages, questions);
+    EXPECT_EQ(TideOffset(0), c.loads ? Offset + 5 : Offset + 7);
+    EXPECT_TRUE(Errors.empty()) << Errors.front();
+  }
+}
+
+TEST_F(LoadConfigurationFileOverSimulator, ANumberAUnitsNodeCannotTakeFailsTheLoad) {
+  EditFile([](QDomDocument& document) {
+    QDomElement version = document.elementsByTagName("ControllerVersion").item(0).toElement();
+    ASSERT_FALSE(version.isNull());
+    version.firstChild().setNodeValue("7.x");
+  });
+  EXPECT_FALSE(Module->LoadConfigurationFile(FileName));
+  EXPECT_TRUE(Module->FFileDataError);
+  EXPECT_EQ(TideOffset(0), Offset) << "what was written before stays written";
+  // The next load starts without the error.
+  ASSERT_TRUE(Module->KryDataList->SaveToFile(FileName.toStdString()));
+  EXPECT_TRUE(Module->LoadConfigurationFile(FileName));
+  EXPECT_FALSE(Module->FFileDataError);
+}
+
+TEST_F(LoadConfigurationFileOverSimulator, AFileThatIsGoneLoadsNothingAndShowsNoWindow) {
+  ASSERT_TRUE(QFile::remove(FileName));
+  EXPECT_FALSE(Module->LoadConfigurationFile(FileName));
+  EXPECT_TRUE(Windows.Calls.empty());
+  EXPECT_TRUE(Ui.Cursors.empty());
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(TideOffset(0), Offset + 5);
 }
 
 }  // namespace

@@ -1,20 +1,10 @@
 // The load's progress window as the reading and pairing handlers drive it:
 // the phase of each device, and the sensors' phase marked failed or done.
-#include <QObject>
-
 #include "pairing_fixture.h"
+#include "recording_progress.h"
 
 namespace reefdesk::test {
 namespace {
-
-class TRecordingProgress final : public QObject, public files::TLoadProgressWindow {
- public:
-  void SetMode(int mode) override { Calls.push_back("mode " + std::to_string(mode)); }
-  void SetPhase(int phase) override { Calls.push_back("phase " + std::to_string(phase)); }
-  void EndPhase(bool done) override { Calls.push_back(done ? "done" : "failed"); }
-  bool KeepResponsive() override { return true; }
-  std::vector<std::string> Calls;
-};
 
 class LoadPhases : public PairingOverFakeBus {
  public:

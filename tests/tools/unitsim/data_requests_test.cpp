@@ -46,6 +46,7 @@ TEST(DataRequests, ReadsEveryFormFromTheItemTable) {
     const Reply reply = ask(unit, c.body);
     EXPECT_EQ(reply.code, kDone) << c.what;
     EXPECT_EQ(reply.data, slice(unit, c.code, c.from, c.count)) << c.what;
+    EXPECT_TRUE(unit.journal.itemWrites().empty()) << c.what;
   }
 }
 
@@ -73,6 +74,10 @@ TEST(DataRequests, WritesEveryForm) {
     EXPECT_EQ(reply.code, kDone) << c.what;
     EXPECT_TRUE(reply.data.empty()) << c.what;
     EXPECT_EQ(slice(unit, c.code, c.from, c.data.size()), c.data) << c.what;
+    // The journal has the write once, at its first element.
+    const std::size_t element = c.from / unit.items.at(c.code).elementSize;
+    EXPECT_EQ(unit.journal.itemWrites(), (std::deque{ItemWrite{c.code, element, c.data}}))
+        << c.what;
   }
 }
 
@@ -101,10 +106,25 @@ TEST(DataRequests, RefusesWhatDoesNotFit) {
     const Bytes before = unit.items.at(1).value;
     EXPECT_EQ(ask(unit, body).code, kNegative) << what;
     EXPECT_EQ(unit.items.at(1).value, before) << what;
+    EXPECT_TRUE(unit.journal.itemWrites().empty()) << what;
   }
   Unit unit = makeTestUnit();
   EXPECT_EQ(ask(unit, {16, 77}).code, kRejected) << "unknown item";
   EXPECT_EQ(ask(unit, {2, 0}).code, kRejected) << "block read";
+}
+
+TEST(DataRequests, JournalKeepsTheWritesInOrderPerItem) {
+  Unit unit = makeTestUnit();
+  ASSERT_EQ(ask(unit, {24, 1, 7, 0, 1, 2}).code, kDone);
+  ASSERT_EQ(ask(unit, {24, 0, 0xAA, 0xBB}).code, kDone);
+  ASSERT_EQ(ask(unit, {26, 1, 3, 0, 1, 5, 6}).code, kDone);
+  EXPECT_EQ(unit.journal.itemWrites().size(), 3u);
+  EXPECT_EQ(unit.journal.writesOf(1),
+            (std::deque{ItemWrite{1, 7, {1, 2}}, ItemWrite{1, 3, {5, 6}}}));
+  EXPECT_TRUE(unit.journal.writesOf(3).empty());
+  // A power cycle does not wipe what the PC sent.
+  unit.restart();
+  EXPECT_EQ(unit.journal.itemWrites().size(), 3u);
 }
 
 TEST(DataRequests, WideCodeNeedsAWideItemThatFits) {

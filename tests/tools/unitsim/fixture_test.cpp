@@ -2,8 +2,11 @@
 // program's data dictionary declares it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <span>
 #include <string>
+#include <tuple>
 
 #include "data_dictionary.h"
 #include "fixture_loader.h"
@@ -16,10 +19,11 @@ namespace dictionary = reefdesk::dictionary;
 // Plain items whose element size the unit decides, and where our units
 // report more than the form's value: raw sensor readings are 16-bit signed
 // (-0x8000 marks none), the old function-key layout holds 16-bit words, and
-// so do the complex-programme slots (0xFFFF marks a free one). The
-// controller's language pointers are 16-bit, ended by 0xFFFF.
+// so do the complex-programme slots (0xFFFF marks a free one) and the
+// programmes' activation and dosing counters. The controller's language
+// pointers are 16-bit, ended by 0xFFFF.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{
-    {258, 0}, {256, 31}, {256, 8}, {256, 43}};
+    {258, 0}, {256, 31}, {256, 8}, {256, 43}, {256, 51}, {256, 52}};
 // Items the units hold that the dictionary does not name: the controller's
 // byte vector of language names, which the program reads by serial code.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kItemsBeyondTheDictionary{{256, 5}};
@@ -102,22 +106,21 @@ TEST(Fixtures, FullSystemHoldsEveryItemOfEachKind) {
   for (int address : {18, 19, 238}) EXPECT_EQ(addresses.count(address), 1u) << address;
 }
 
+// (code, model, address field within the 3-byte record) of the controller's
+// definition tables.
+using DefinitionTable = std::tuple<std::uint16_t, std::uint16_t, int>;
+
 // The controller's definition tables point at the units that are there.
-TEST(Fixtures, FullSystemDefinitionTablesPointAtTheUnits) {
-  const FixtureResult loaded = loadFixtureFile(UNITSIM_FIXTURES "/full-system.json");
-  ASSERT_TRUE(loaded.fixture) << loaded.error;
+void expectTablesPointAtTheUnits(const SystemFixture& system,
+                                 std::span<const DefinitionTable> tables) {
   std::map<int, std::uint16_t> modelAt;
   const Unit* controller = nullptr;
-  for (const auto& unit : loaded.fixture->units) {
+  for (const auto& unit : system.units) {
     modelAt[unit->address()] = unit->identity.model;
     if (unit->identity.model == 256) controller = unit.get();
   }
   ASSERT_NE(controller, nullptr);
   const std::size_t slaveCount = controller->items.at(2).elementCount();
-  // (code, model, address field within the 3-byte record)
-  const std::tuple<std::uint16_t, std::uint16_t, int> tables[] = {
-      {10, 257, 1}, {11, 258, 1}, {29, 259, 1}, {37, 260, 1},
-      {39, 261, 1}, {40, 262, 1}, {62, 263, 1}};
   for (const auto& [code, model, field] : tables) {
     const DataItem& table = controller->items.at(code);
     std::size_t used = 0;
@@ -130,6 +133,35 @@ TEST(Fixtures, FullSystemDefinitionTablesPointAtTheUnits) {
     }
     EXPECT_GT(used, 0u) << table.name;
   }
+}
+
+TEST(Fixtures, FullSystemDefinitionTablesPointAtTheUnits) {
+  const FixtureResult loaded = loadFixtureFile(UNITSIM_FIXTURES "/full-system.json");
+  ASSERT_TRUE(loaded.fixture) << loaded.error;
+  const DefinitionTable tables[] = {{10, 257, 1}, {11, 258, 1}, {29, 259, 1}, {37, 260, 1},
+                                    {39, 261, 1}, {40, 262, 1}, {62, 263, 1}};
+  expectTablesPointAtTheUnits(*loaded.fixture, tables);
+}
+
+// The one-programme system: what it holds is as the dictionary declares it,
+// its tables point at its units, and its counters are 16-bit words.
+TEST(Fixtures, ComplexProgrammeSystemAgreesWithTheDictionary) {
+  const FixtureResult loaded = loadFixtureFile(UNITSIM_FIXTURES "/complex-programme.json");
+  ASSERT_TRUE(loaded.fixture) << loaded.error;
+  for (const auto& unit : loaded.fixture->units) {
+    std::size_t known = 0;
+    for (const dictionary::ItemEntry& expected : itemsOfModel(unit->identity.model)) {
+      if (unit->items.count(static_cast<std::uint16_t>(expected.SerialCode)) == 0) continue;
+      ++known;
+      expectItemMatches(*unit, expected);
+    }
+    EXPECT_EQ(known, unit->items.size()) << unit->identity.name << ": items the program lacks";
+  }
+  const DefinitionTable tables[] = {{10, 257, 1}, {11, 258, 1}, {29, 259, 1}, {37, 260, 1}};
+  expectTablesPointAtTheUnits(*loaded.fixture, tables);
+  const Unit& controller = *loaded.fixture->units.at(0);
+  EXPECT_EQ(controller.items.at(51).elementSize, 2u);
+  EXPECT_EQ(controller.items.at(52).elementSize, 2u);
 }
 
 // The older controller: the old key words instead of the new records, and

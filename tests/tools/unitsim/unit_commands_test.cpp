@@ -92,6 +92,22 @@ TEST(UnitCommands, UnknownAndForeignCommandsAreRejected) {
   EXPECT_EQ(command(unit, {15, 0xAC}).data, (Bytes{0}));
 }
 
+TEST(UnitCommands, SmsSettingsGoToTheJournalInOrder) {
+  Unit sms = makeTestUnit(kSmsModule);
+  EXPECT_EQ(command(sms, {136, 16, 1}).code, kDone);
+  EXPECT_EQ(command(sms, {136, 3, 9}).code, kDone);
+  EXPECT_EQ(command(sms, {136, 16, 0}).code, kDone);
+  EXPECT_EQ(command(sms, {136, 16}).code, kNegative) << "no value";
+  EXPECT_EQ(sms.journal.settings(),
+            (std::deque{SettingWrite{16, 1}, SettingWrite{3, 9}, SettingWrite{16, 0}}));
+  EXPECT_EQ(sms.journal.setting(16), 0);
+  EXPECT_EQ(sms.journal.setting(3), 9);
+  EXPECT_FALSE(sms.journal.setting(4).has_value());
+  Unit powerUnit = makeTestUnit(kPowerUnit);
+  EXPECT_EQ(command(powerUnit, {136, 16, 0}).code, kRejected);
+  EXPECT_TRUE(powerUnit.journal.settings().empty());
+}
+
 TEST(UnitCommands, BootLoaderDownloadKeepsTheImageAndReturnsWithTheNewVersion) {
   Unit unit = makeTestUnit(kPowerUnit);
   unit.openSession(1);

@@ -76,5 +76,34 @@ TEST(FormCaricaDati, TheReferenceGoesWithTheWindow) {
   EXPECT_EQ(reference.Get(), nullptr);
 }
 
+TEST(FormCaricaDati, TheProgramsWindowIsShownInItsModeAndFreedOffTheScreen) {
+  TTranslator translator;
+  TProgramLoadProgressWindows windows(translator);
+  files::TLoadProgressReference reference;
+  reference.Open(&windows, files::lpmSave);
+  auto* shown = dynamic_cast<TFormCaricaDati*>(reference.Get());
+  ASSERT_NE(shown, nullptr);
+  const QPointer<TFormCaricaDati> window(shown);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->Mode(), files::lpmSave);
+  // A second window takes the place of the first, which goes.
+  reference.Open(&windows, files::lpmLoad);
+  ASSERT_NE(reference.Get(), nullptr);
+  EXPECT_NE(reference.Get(), static_cast<files::TLoadProgressWindow*>(shown));
+  EXPECT_FALSE(window->isVisible()) << "off the screen at once";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  const QPointer<TFormCaricaDati> second(dynamic_cast<TFormCaricaDati*>(reference.Get()));
+  EXPECT_EQ(second->Mode(), files::lpmLoad);
+  reference.Free();
+  EXPECT_EQ(reference.Get(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(second.isNull());
+  // Without a maker there is no window, and freeing none does nothing.
+  reference.Open(nullptr, files::lpmLoad);
+  EXPECT_EQ(reference.Get(), nullptr);
+  reference.Free();
+}
+
 }  // namespace
 }  // namespace reefdesk::test

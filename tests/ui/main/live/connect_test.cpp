@@ -2,8 +2,15 @@
 // system: the status bar, the page commands of the units present, the
 // buffers kept while connected, the question before letting go, and the
 // state the disconnect leaves.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QPointer>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <string_view>
 
 #include "caption_texts.h"
 #include "connected_window_fixture.h"
@@ -28,22 +35,9 @@ TSimulatedSystem::TFixturePatch ControllerVersion(int major, int minor) {
 class WindowConnectTest : public ConnectedWindowTest {
  protected:
   explicit WindowConnectTest(const std::string& fixture = "full-system.json",
-                             const TSimulatedSystem::TFixturePatch& patch = {})
-      : ConnectedWindowTest(fixture, patch) {}
-
-  // The window over a data module aimed at the simulated system.
-  void MakeAimedWindow() {
-    System.Aim(*MakeModule().KryMsConnection);
-    MakeWindow();
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  }
-
-  // The user connects with the toolbar button.
-  void ClickConnect() {
-    Window->Action("ActionConnetti").setEnabled(true);
-    QTest::mouseClick(Window->findChild<QToolButton*>("ToolButtonConnetti"), Qt::LeftButton);
-  }
+                             const TSimulatedSystem::TFixturePatch& patch = {},
+                             TJoin join = TJoin::AsMaster)
+      : ConnectedWindowTest(fixture, patch, join) {}
 
   QColor PanelColour() {
     return Window->StatusBar().ConnectionPanel().grab().toImage().pixelColor(2, 2);
@@ -112,6 +106,8 @@ TEST_F(WindowConnectTest, NoToTheQuestionKeepsTheConnectionAndYesLeavesTheDiscon
   auto* loading = new TFormCaricaDati(*Module->Translator);
   const QPointer<QObject> loadingWindow(loading);
   Module->FormCaricaDati.Set(loading, loading);
+  // An update library a flow left loaded.
+  Module->FUpdateLibraryPath = QStringLiteral("update.dll");
   Ui.Answer = TMessageResult::Yes;
   Window->Action("ActionDisconnetti").trigger();
   EXPECT_FALSE(Module->IsConnected());
@@ -125,7 +121,11 @@ TEST_F(WindowConnectTest, NoToTheQuestionKeepsTheConnectionAndYesLeavesTheDiscon
   EXPECT_TRUE(Window->StatusBar().PanelText(3).isEmpty());
   EXPECT_EQ(Window->StatusBar().IconPanel().Flags(), 0u);
   EXPECT_TRUE(Enabled("ActionConnetti"));
+  EXPECT_TRUE(Enabled("ActionAggiornaOnLine"));
   EXPECT_TRUE(Enabled("ActionAzioni"));
+  EXPECT_TRUE(Module->FUpdateLibraryPath.isEmpty());
+  ASSERT_FALSE(Ui.Cursors.empty());
+  EXPECT_EQ(Ui.Cursors.back(), TScreenCursor::Default);
   for (const char* name : {"ActionDisconnetti", "ActionPotenza", "ActionCarica", "ActionSMS",
                            "ActionGrafico", "ActionInfoSistema", "ActionImpostazioni"})
     EXPECT_FALSE(Enabled(name)) << name;
@@ -152,20 +152,204 @@ TEST_F(WindowConnectTest, ClosingWhileConnectedAsksAndDisconnectsFirst) {
   EXPECT_FALSE(Module->IsConnected());
 }
 
-class OlderControllerWindowConnectTest : public WindowConnectTest {
- protected:
-  OlderControllerWindowConnectTest()
-      : WindowConnectTest("full-system.json", ControllerVersion(7, 0)) {}
+// A controller firmware and what the window makes of it.
+struct TVersionCase {
+  int major;
+  int minor;
+  QString shown;  // after the label of panel 3
+  int masterVersion;
+  int conditionGroups;
+  int actionGroups;
 };
 
-TEST_F(OlderControllerWindowConnectTest, AController70HasTwoConditionAndThreeActionGroups) {
+void PrintTo(const TVersionCase& c, std::ostream* os) { *os << c.major << '.' << c.minor; }
+
+class ControllerVersionTest : public WindowConnectTest,
+                              public testing::WithParamInterface<TVersionCase> {
+ protected:
+  ControllerVersionTest()
+      : WindowConnectTest("full-system.json",
+                          ControllerVersion(GetParam().major, GetParam().minor)) {}
+};
+
+TEST_P(ControllerVersionTest, TheVersionShowsAndSetsTheComplexProgrammeGroups) {
+  const TVersionCase& c = GetParam();
   MakeAimedWindow();
   ClickConnect();
   ASSERT_TRUE(Module->IsConnected())
       << (Ui.Messages.empty() ? "" : Ui.Messages[0].text.toStdString());
-  EXPECT_EQ(Window->FMasterVersion(), 0x0700);
-  EXPECT_EQ(Window->FXYConditionGroups, 2);
-  EXPECT_EQ(Window->FXYActionGroups, 3);
+  EXPECT_EQ(Window->StatusBar().PanelText(3), UiText(*Module->Translator, 44) + ": " + c.shown);
+  EXPECT_EQ(Window->FMasterVersion(), c.masterVersion);
+  EXPECT_EQ(Window->FXYConditionGroups, c.conditionGroups);
+  EXPECT_EQ(Window->FXYActionGroups, c.actionGroups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmwares, ControllerVersionTest,
+                         testing::Values(TVersionCase{7, 0, "7.0", 0x0700, 2, 3},
+                                         TVersionCase{7, 1, "7.1", 0x0701, 3, 4},
+                                         TVersionCase{9, 1, "9.1", 0x0901, 3, 4}),
+                         [](const auto& test) {
+                           return "Firmware" + std::to_string(test.param.major) + "_" +
+                                  std::to_string(test.param.minor);
+                         });
+
+// The page commands a connect leaves available for the units of a fixture.
+struct TPresenceCase {
+  const char* fixture;
+  std::vector<const char*> enabled;
+};
+
+void PrintTo(const TPresenceCase& c, std::ostream* os) { *os << c.fixture; }
+
+// Every page command of the presence table, available or not.
+const std::vector<const char*> kPresenceActions = {
+    "ActionCarica",          "ActionSalva",         "ActionSalvaConNome",
+    "ActionProgrammaLingue", "ActionImpostazioni",  "ActionAgenda",
+    "ActionPotenza",         "ActionTastiFunzione", "ActionProgrammiXY",
+    "ActionSequenze",        "ActionPompe",         "ActionEthernet",
+    "ActionTemperatura",     "ActionLivello",       "ActionPh",
+    "ActionRedox",           "ActionConducibilita", "ActionDensita",
+    "ActionAllagamento",     "ActionLight",         "ActionSMS",
+    "ActionDimmerLuce",      "ActionDimmerPompe",   "ActionGrafico",
+    "ActionVisualizzazione", "ActionInfoSistema",   "ActionAzioni",
+    "ActionAggiornaOnLine"};
+
+// The commands available whatever the system holds.
+const std::vector<const char*> kAlwaysEnabled = {
+    "ActionCarica",       "ActionSalva",  "ActionSalvaConNome", "ActionProgrammaLingue",
+    "ActionImpostazioni", "ActionAgenda", "ActionGrafico",      "ActionVisualizzazione",
+    "ActionInfoSistema",  "ActionAzioni"};
+
+std::vector<const char*> AlwaysAnd(const std::vector<const char*>& more) {
+  std::vector<const char*> all = kAlwaysEnabled;
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
+
+class PresenceTest : public WindowConnectTest, public testing::WithParamInterface<TPresenceCase> {
+ protected:
+  PresenceTest() : WindowConnectTest(GetParam().fixture) {}
+};
+
+TEST_P(PresenceTest, TheConnectEnablesThePageCommandsOfTheUnitsPresent) {
+  MakeAimedWindow();
+  ClickConnect();
+  ASSERT_TRUE(Module->IsConnected());
+  EXPECT_TRUE(Ui.Messages.empty());
+  const std::vector<const char*>& enabled = GetParam().enabled;
+  for (const char* name : kPresenceActions) {
+    const bool expected = std::find_if(enabled.begin(), enabled.end(), [name](const char* on) {
+                            return std::string_view(on) == name;
+                          }) != enabled.end();
+    EXPECT_EQ(Enabled(name), expected) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, PresenceTest,
+    testing::Values(
+        // Every kind of unit, and sensors of every kind but light.
+        TPresenceCase{"full-system.json",
+                      AlwaysAnd({"ActionPotenza", "ActionTastiFunzione", "ActionProgrammiXY",
+                                 "ActionSequenze", "ActionPompe", "ActionEthernet",
+                                 "ActionTemperatura", "ActionLivello", "ActionPh", "ActionRedox",
+                                 "ActionConducibilita", "ActionDensita", "ActionAllagamento",
+                                 "ActionSMS", "ActionDimmerLuce", "ActionDimmerPompe"})},
+        // Units on the bus, but a controller without the tables that
+        // define them: none of their pages.
+        TPresenceCase{"small-system.json", kAlwaysEnabled}),
+    [](const auto& test) {
+      return std::string(test.param.fixture).substr(0, std::string(test.param.fixture).find('-'));
+    });
+
+// The controller of a fixture without the reference curves' table.
+TSimulatedSystem::TFixturePatch WithoutReferenceCurves() {
+  return [](unitsim::SystemFixture& fixture) {
+    constexpr std::uint16_t kCurveRiferimenti = 23;
+    for (auto& unit : fixture.units)
+      if (unit->identity.model == 256) unit->items.erase(kCurveRiferimenti);
+  };
+}
+
+class NoReferenceCurvesConnectTest : public WindowConnectTest {
+ protected:
+  NoReferenceCurvesConnectTest()
+      : WindowConnectTest("full-system.json", WithoutReferenceCurves()) {}
+};
+
+TEST_F(NoReferenceCurvesConnectTest, TheCurveBuffersHoldTwelveZeroes) {
+  MakeAimedWindow();
+  ClickConnect();
+  ASSERT_TRUE(Module->IsConnected());
+  ASSERT_FALSE(Module->CurveRiferimenti->GetDefined());
+  EXPECT_TRUE(Ui.Messages.empty());
+  EXPECT_EQ(Window->FCurveBufferLength, 12);
+  for (const auto& buffer : Window->FCurveBuffers) EXPECT_EQ(buffer, std::vector<double>(12, 0.0));
+}
+
+// A pseudo-terminal nobody talks on: a port of the table that opens and
+// stays silent.
+class TSilentLine {
+ public:
+  TSilentLine() : FMaster(::posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (FMaster >= 0 && ::grantpt(FMaster) == 0 && ::unlockpt(FMaster) == 0)
+      FPath = ::ptsname(FMaster);
+  }
+  ~TSilentLine() {
+    if (FMaster >= 0) ::close(FMaster);
+  }
+  TSilentLine(const TSilentLine&) = delete;
+  TSilentLine& operator=(const TSilentLine&) = delete;
+
+  const std::string& Path() const { return FPath; }
+
+ private:
+  int FMaster;
+  std::string FPath;
+};
+
+class AutoDetectConnectTest : public WindowConnectTest {
+ protected:
+  // The controller runs the bus, so that its line carries traffic.
+  AutoDetectConnectTest() : WindowConnectTest("full-system.json", {}, TJoin::AsGuest) {}
+};
+
+TEST_F(AutoDetectConnectTest, TheSearchFindsTheTalkingLineFourthOfFourAndStoresItsPort) {
+  MakeAimedWindow();
+  const TSilentLine first, second, third;
+  for (const TSilentLine* line : {&first, &second, &third}) ASSERT_FALSE(line->Path().empty());
+  const std::string table = first.Path() + ":" + second.Path() + ":" + third.Path() + ":" +
+                            System.Simulator().slavePath();
+  ::setenv("KRYMSBUS_PORTS", table.c_str(), 1);
+  TKryRegistryData& registry = *Module->KryRegistryData;
+  registry.SetIntData("Port", 0);
+  registry.SetIntData("AutoDetectPort", 1);
+  EXPECT_TRUE(Window->ConnectSystem(2));
+  EXPECT_EQ(registry.GetIntData("Port"), 3);
+  EXPECT_EQ(Module->KryMsConnection->GetPort(), 4);
+  EXPECT_TRUE(Module->IsConnected());
+}
+
+TEST_F(WindowConnectTest, AControllerGoneSilentEndsInTheDisconnectedWindow) {
+  ConnectForPolling();
+  PollCycle();
+  ASSERT_TRUE(Module->IsConnected());
+  // Past the next clock check; whichever unit keeps the clock is silent.
+  Clock.Now += Module->FResyncPeriod + 1;
+  for (const std::uint8_t address : {0, 1, 2, 3, 238})
+    System.Simulator().queueFault(address, unitsim::Fault{unitsim::FaultKind::kSilence, 0, 20});
+  PollCycle();
+  EXPECT_FALSE(Module->IsConnected());
+  EXPECT_FALSE(Module->TimerRefresh->isActive());
+  EXPECT_EQ(PanelColour(), QColor(255, 0, 0));
+  EXPECT_EQ(Window->StatusBar().PanelText(1), UiText(*Module->Translator, 43));
+  EXPECT_TRUE(Enabled("ActionConnetti"));
+  EXPECT_FALSE(Enabled("ActionDisconnetti"));
+  EXPECT_EQ(Window->PageControl().currentWidget(),
+            static_cast<QWidget*>(&Window->TabDisconnesso()));
+  // The poll says why, after the disconnect.
+  ASSERT_FALSE(Ui.Messages.empty());
+  EXPECT_TRUE(Ui.Messages.back().text.contains("(AT)"));
 }
 
 }  // namespace

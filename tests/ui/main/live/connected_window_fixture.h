@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QTest>
+#include <QToolButton>
 
 #include "simulated_system.h"
 #include "window_fixture.h"
@@ -14,8 +15,9 @@ namespace reefdesk::test {
 class ConnectedWindowTest : public WindowTest {
  protected:
   explicit ConnectedWindowTest(const std::string& fixture = "full-system.json",
-                               const TSimulatedSystem::TFixturePatch& patch = {})
-      : System(fixture, TJoin::AsMaster, patch) {}
+                               const TSimulatedSystem::TFixturePatch& patch = {},
+                               TJoin join = TJoin::AsMaster)
+      : System(fixture, join, patch) {}
 
   void SetUp() override {
     WindowTest::SetUp();
@@ -47,7 +49,42 @@ class ConnectedWindowTest : public WindowTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   }
 
+  // The window over a data module aimed at the simulated system, both on
+  // the test's clock, shown and not yet connected.
+  void MakeAimedWindow() {
+    THydroDataModule& module = MakeModule();
+    module.SetTickClock(Clock);
+    System.Aim(*module.KryMsConnection);
+    MakeWindow();
+    Window->resize(1000, 700);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  }
+
+  // The user connects with the toolbar button.
+  void ClickConnect() {
+    Window->Action("ActionConnetti").setEnabled(true);
+    QTest::mouseClick(Window->findChild<QToolButton*>("ToolButtonConnetti"), Qt::LeftButton);
+  }
+
+  // Connects as the user does; from then on the test runs each poll cycle
+  // itself, as the refresh timer would.
+  void ConnectForPolling() {
+    MakeAimedWindow();
+    if (testing::Test::HasFatalFailure()) return;
+    ClickConnect();
+    ASSERT_TRUE(Module->IsConnected());
+    Module->TimerRefresh->stop();
+  }
+
+  // One cycle of the poll, then the clock moves on to the next.
+  void PollCycle() {
+    Module->TimerRefreshTimer();
+    Clock.Now += kPollCycleMs;
+  }
+
   static constexpr std::uint8_t kControllerAddress = 238;
+  static constexpr std::int64_t kPollCycleMs = 250;
   TSimulatedSystem System;
 };
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QToolTip>
+#include <map>
 
 #include "caption_texts.h"
 #include "connected_window_fixture.h"
@@ -25,7 +26,7 @@ constexpr std::uint16_t kLightOutputsCode = 1;
 class LivePageTest : public ConnectedWindowTest {
  protected:
   // Names output 3 of the first power unit, and leaves the first dimmable
-  // light without a moon, before the system is read.
+  // light without a moon, before the system is read; the page is open.
   void SetUp() override {
     ConnectedWindowTest::SetUp();
     if (HasFatalFailure()) return;
@@ -38,11 +39,14 @@ class LivePageTest : public ConnectedWindowTest {
     names[free + 23] = 3;
     SetControllerItem(kNamesCode, names);
     ASSERT_TRUE(System.Simulator().setItemValue(kLightAddress, kLightOutputsCode, {4, 0, 0}));
-    ConnectAndShow();
+    Join();
     if (HasFatalFailure()) return;
     Window->Action("ActionVisualizzazione").setEnabled(true);
     Open();
   }
+
+  // The window joins the system with every unit read.
+  virtual void Join() { ConnectAndShow(); }
 
   TLiveStatusPage& Page() { return Window->TabData(); }
 
@@ -235,6 +239,94 @@ TEST_F(LivePageTest, TenOpeningsLeaveTheSensorBoxesAtTheirScaledSize) {
   EXPECT_EQ(Page().SensorValueBoxes().front()->geometry(), box);
   EXPECT_EQ(Page().ScrollBoxSensori().widget()->size(), area);
   EXPECT_EQ(Page().ScrollBoxSensori().width(), width);
+}
+
+// The page over the system connected as the user does, the poll's cycles run
+// by the test.
+class PolledLivePageTest : public LivePageTest {
+ protected:
+  void Join() override {
+    ASSERT_TRUE(System.Simulator().setItemValue(kPumpAddress, kPumpStatesCode, kPumpStates));
+    ConnectForPolling();
+  }
+
+  static constexpr std::uint8_t kPumpAddress = 6;
+  static constexpr std::uint16_t kPumpStatesCode = 5;
+  inline static const std::vector<std::uint8_t> kPumpStates = {0x82, 0x0B, 0x80, 0};
+};
+
+// The state bits and the level byte of a dimmer cell.
+std::pair<int, int> FlagsAndLevel(std::int32_t cell) {
+  return {static_cast<int>(static_cast<std::uint32_t>(cell) >> 16), cell & 0xFF};
+}
+
+TEST_F(PolledLivePageTest, EachCycleShowsWhatItReadAndAFullPassShowsTheWholeSystem) {
+  TStringGrid& outputs = Page().StringGridStatoUP();
+  TStringGrid& pumps = Page().StringGridStatoPompe();
+  TStringGrid& lights = Page().StringGridStatoDimmerLuce();
+  TStringGrid& dimmerPumps = Page().StringGridStatoDimmerPompe();
+  // The fixture's output states of each power unit, by its number of outputs.
+  const auto unitStates = [](int count) {
+    std::vector<std::int32_t> states(8, live::kNoOutput);
+    for (int output = 0; output < count; ++output)
+      states[static_cast<std::size_t>(output)] = output % 2 ? 0 : 0x80;
+    return states;
+  };
+  const auto rowOf = [](TStringGrid& grid, int row) {
+    std::vector<std::int32_t> cells;
+    for (int col = 1; col < grid.ColCount(); ++col) cells.push_back(grid.Objects(col, row));
+    return cells;
+  };
+  const auto digitalText = [this](int sensor, int raw) {
+    Module->SelectSensor(sensor);
+    return Module->GetDigitalStateText(raw);
+  };
+
+  // The first cycle, a one-second one: the first unit of each kind and every
+  // switching sensor.
+  PollCycle();
+  EXPECT_EQ(rowOf(outputs, 1), unitStates(8));
+  for (int row = 2; row <= 4; ++row)
+    EXPECT_EQ(rowOf(outputs, row), std::vector<std::int32_t>(8, live::kNoOutput)) << row;
+  EXPECT_EQ(rowOf(pumps, 1), (std::vector<std::int32_t>{0x82, 0x0B, 0x80}));
+  const std::vector<int> leftLevels = {40, 50, 60, 70};
+  for (int channel = 1; channel <= 4; ++channel) {
+    EXPECT_EQ(FlagsAndLevel(lights.Objects(channel, 1)),
+              std::make_pair(1, leftLevels[static_cast<std::size_t>(channel - 1)]))
+        << channel;
+  }
+  for (int col = 5; col <= 7; ++col) EXPECT_EQ(lights.Objects(col, 1), live::kNoOutput) << col;
+  EXPECT_EQ(rowOf(lights, 2), std::vector<std::int32_t>(7, 0)) << "not read yet";
+  for (int pump = 1; pump <= 4; ++pump)
+    EXPECT_EQ(FlagsAndLevel(dimmerPumps.Objects(pump, 1)), std::make_pair(1, 60)) << pump;
+  // Sensor entries 5 and 6 switch: level (raw 2) and flooding (raw 1).
+  std::map<int, QLabel*> boxes;
+  for (QLabel* box : Page().SensorValueBoxes()) boxes[box->property("Tag").toInt()] = box;
+  EXPECT_EQ(boxes.at(5)->text(), digitalText(5, 2));
+  EXPECT_EQ(boxes.at(6)->text(), digitalText(6, 1));
+  for (int measuring : {0, 1, 2, 3, 4, 7}) EXPECT_EQ(boxes.at(measuring)->text(), "?") << measuring;
+
+  // A pass over every unit: four power units, five measuring sensors, the
+  // second light at the next one-second cycle.
+  for (int cycle = 0; cycle < 8; ++cycle) PollCycle();
+  EXPECT_EQ(rowOf(outputs, 2), unitStates(8));
+  EXPECT_EQ(rowOf(outputs, 3), unitStates(6));
+  EXPECT_EQ(rowOf(outputs, 4), unitStates(4));
+  for (int channel = 1; channel <= 4; ++channel) {
+    EXPECT_EQ(FlagsAndLevel(lights.Objects(channel, 2)),
+              std::make_pair(1, leftLevels[static_cast<std::size_t>(channel - 1)]))
+        << channel;
+  }
+  EXPECT_EQ(FlagsAndLevel(lights.Objects(7, 2)), std::make_pair(1, 5)) << "its first moon";
+  for (int measuring : {0, 1, 2, 3, 4, 7}) {
+    Module->SelectSensor(measuring);
+    const QString text = boxes.at(measuring)->text();
+    EXPECT_FALSE(text.startsWith('?')) << measuring << " " << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" ") + Module->FSensorUnitText)) << measuring;
+  }
+  // The temperature probe's 253 tenths of a degree.
+  EXPECT_DOUBLE_EQ(boxes.at(0)->text().section(' ', 0, 0).replace(',', '.').toDouble(), 25.3);
+  EXPECT_EQ(Ui.Messages.size(), 0u);
 }
 
 }  // namespace

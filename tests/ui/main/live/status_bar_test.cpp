@@ -23,12 +23,15 @@ class StatusBarTest : public ConnectedWindowTest {
   void SetUp() override {
     ConnectedWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    ConnectAndShow();
+    Join();
     if (HasFatalFailure()) return;
     // The alarm texts come from the data module; here each names its kind.
     Window->StatusBar().AlarmText = [](int kind) { return QStringLiteral("alarm %1").arg(kind); };
     Blank = Grab();
   }
+
+  // The window joins the system with every unit read.
+  virtual void Join() { ConnectAndShow(); }
 
   TAlarmIconPanel& Icons() { return Window->StatusBar().IconPanel(); }
 
@@ -181,6 +184,82 @@ TEST_F(StatusBarTest, ASilentModuleTakesTheWindowFromItsPageToTheBlankPage) {
   Window->RefreshStatus(0, false);
   EXPECT_EQ(Window->PageControl().currentWidget(),
             static_cast<QWidget*>(&Window->TabDisconnesso()));
+}
+
+// The status bar over the system connected as the user does, the poll's
+// cycles run by the test.
+class PolledStatusBarTest : public StatusBarTest {
+ protected:
+  void Join() override { ConnectForPolling(); }
+};
+
+TEST_F(PolledStatusBarTest, AnAlarmRaisedInTheUnitsMemoryShowsItsIcon) {
+  PollCycle();
+  const std::uint32_t before = Icons().Flags();
+  ASSERT_EQ(before & 0x0080u, 0u);
+  // The first power unit reports the unit-wide state 126 in its first
+  // output's code.
+  constexpr std::uint8_t kPowerUnit = 0;
+  constexpr std::uint16_t kOutputStates = 5;
+  ASSERT_TRUE(
+      System.Simulator().setItemValue(kPowerUnit, kOutputStates, {126, 0, 128, 0, 128, 0, 128, 0}));
+  for (int cycle = 0; cycle < 4; ++cycle) PollCycle();  // every power unit once
+  ASSERT_EQ(Icons().Flags(), before | 0x0080u);
+  // The fixture's system shows the agenda's and the silent unit's icons
+  // first: the new icon takes the third place, with its hint.
+  ASSERT_EQ(before & 0x007Fu, 0x0011u);
+  const int left = TAlarmIconPanel::kFirstLeft + 2 * (kIcon + TAlarmIconPanel::kGap);
+  EXPECT_EQ(At(Grab(), left), IconOverBlank(left, 16));
+  EXPECT_EQ(HintAt(left + 4), "alarm 128");
+}
+
+TEST_F(PolledStatusBarTest, TheEthernetModuleFallingSilentWhileItsPageShowsGivesTheBlankPage) {
+  Window->Action("ActionEthernet").trigger();
+  ASSERT_EQ(Window->PageControl().currentWidget(), &Window->TabEthernet());
+  // The module is checked every eleventh cycle; while it answers, the page
+  // stays.
+  constexpr int kCheckCycles = 12;
+  for (int cycle = 0; cycle < kCheckCycles; ++cycle) PollCycle();
+  ASSERT_FALSE(Module->FEthernetModuleOffline);
+  EXPECT_EQ(Window->PageControl().currentWidget(), &Window->TabEthernet());
+  constexpr std::uint8_t kEthernetModule = 18;
+  System.Simulator().queueFault(kEthernetModule,
+                                unitsim::Fault{unitsim::FaultKind::kSilence, 0, 50});
+  int cycles = 0;
+  while (Window->PageControl().currentWidget() == &Window->TabEthernet() && cycles < kCheckCycles) {
+    PollCycle();
+    ++cycles;
+  }
+  EXPECT_TRUE(Module->FEthernetModuleOffline);
+  EXPECT_EQ(Window->PageControl().currentWidget(),
+            static_cast<QWidget*>(&Window->TabDisconnesso()));
+  EXPECT_TRUE(Module->IsConnected()) << "the rest of the system goes on";
+}
+
+TEST(PlaceAlarmIcons, OnlyABlinkingIconWithoutItsPictureTakesNoPlace) {
+  struct Case {
+    std::uint32_t flags;
+    int imageCount;
+    std::vector<std::pair<int, int>> icons;  // image, left
+  };
+  const std::vector<Case> cases = {
+      {0x0081, 28, {{13, 6}, {16, 28}}},
+      {0x0088, 28, {{11, 6}, {16, 28}}},
+      // Picture 11 beyond a list of 11: the next icon closes up.
+      {0x0088, 11, {{16, 6}}},
+      // Picture 24 beyond it too, but it shows at once: its place stays.
+      {0x2800, 11, {{24, 6}}},
+      {0x2880, 11, {{16, 6}, {24, 28}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    std::vector<std::pair<int, int>> placed;
+    for (const TPlacedIcon& icon : PlaceAlarmIcons(c.flags, {6, 4}, 22, c.imageCount)) {
+      EXPECT_EQ(icon.Position.y(), 4);
+      placed.emplace_back(icon.Icon.Image, icon.Position.x());
+    }
+    EXPECT_EQ(placed, c.icons) << c.imageCount;
+  }
 }
 
 TEST(LongTimeFormat, DropsTheZoneQtAppends) {

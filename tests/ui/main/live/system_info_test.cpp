@@ -1,6 +1,8 @@
 // The system information window: its rows over a connected system, its
 // layout, and the mail it hands to the desktop.
+#include <QScrollBar>
 #include <QUrlQuery>
+#include <algorithm>
 
 #include "caption_texts.h"
 #include "connected_window_fixture.h"
@@ -105,6 +107,52 @@ TEST_F(SystemInfoTest, TheMailCarriesTheRowsInItsBodyAndNothingElse) {
   EXPECT_EQ(Body(url), body);
   EXPECT_TRUE(Body(url).contains("x&cc=a@b"));
   EXPECT_TRUE(info.isVisible()) << "sending leaves the window open";
+}
+
+// The full system with a fifth power unit at address 10, a copy of the
+// fourth: twenty units in all.
+TSimulatedSystem::TFixturePatch WithFifthPowerUnit() {
+  return [](unitsim::SystemFixture& fixture) {
+    const auto fourth = std::find_if(fixture.units.begin(), fixture.units.end(),
+                                     [](const auto& unit) { return unit->address() == 3; });
+    auto fifth = std::make_unique<unitsim::Unit>(**fourth);
+    fifth->identity.address = 10;
+    fifth->identity.deviceId = static_cast<std::uint16_t>(fifth->identity.deviceId + 16);
+    fixture.units.push_back(std::move(fifth));
+  };
+}
+
+class TwentyUnitsSystemInfoTest : public ConnectedWindowTest {
+ protected:
+  TwentyUnitsSystemInfoTest() : ConnectedWindowTest("full-system.json", WithFifthPowerUnit()) {}
+
+  void SetUp() override {
+    ConnectedWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    SetControllerItem(kPowerUnitsCode, {8, 0,  0, 8, 1,   0, 6, 2,   0, 4, 3,   0,
+                                        8, 10, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0});
+    ConnectAndShow();
+  }
+};
+
+TEST_F(TwentyUnitsSystemInfoTest, TwentyUnitsGiveTwentyOneRowsOfWhichSixteenShow) {
+  TFormInfoSistema info(*Module, Window.get());
+  info.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+  TStringGrid& grid = info.StringGridInfo();
+  ASSERT_EQ(grid.RowCount(), 21);
+  int fifth = 0;
+  for (int row = 1; row < grid.RowCount(); ++row)
+    if (grid.Cells(3, row) == "10") fifth = row;
+  ASSERT_NE(fifth, 0);
+  EXPECT_EQ(grid.Cells(0, fifth), Module->FormatPowerUnitName(Module->GetDeviceName(10, 0), 4));
+  EXPECT_EQ(grid.Cells(0, fifth + 1), Module->FormatSensorName(Module->GetDeviceName(4, 0), 0))
+      << "the power units come before the probes";
+  EXPECT_EQ(grid.ScrollBars(), TScrollStyle::ssVertical);
+  EXPECT_EQ(grid.ClientHeight(), (24 + 1) * 16);
+  EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+  EXPECT_EQ(grid.rowAt(grid.ClientHeight() - 1), 15) << "rows 0 to 15 in view";
+  EXPECT_EQ(info.height(), info.ButtonOk().y() + info.ButtonOk().height() + 48);
 }
 
 class DisconnectedSystemInfoTest : public WindowTest {};

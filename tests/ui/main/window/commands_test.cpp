@@ -43,9 +43,9 @@ TEST_F(CommandsTest, TheSaveWaitsForTheSmsModuleOnlyWhileRequestedAndShowsItsPha
   MakeWindow();
   TMainWindowSink& sink = *Window;
   EXPECT_FALSE(sink.SaveWaitsForSmsModule());
-  Window->FSaveState = 1;
+  Window->ConfigurationCommands().Supervision().Request();
   EXPECT_TRUE(sink.SaveWaitsForSmsModule());
-  Window->FSaveState = 2;
+  Window->ConfigurationCommands().Supervision().Finish(true);
   EXPECT_FALSE(sink.SaveWaitsForSmsModule());
 
   sink.ShowSavePhase(6);  // no progress window: nothing to show it in
