@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_module.h"
 #include "hydro_data_module.h"
 #include "simulator.h"
 
@@ -124,22 +125,6 @@ void PrintTimeBetweenFrames(const std::vector<unitsim::LogEntry>& log, std::size
       asOnAPortMs - wireMs - quietSpellsMs);
 }
 
-// Messages go to the console; nothing waits for a user.
-class TConsoleUi final : public TUiService {
- public:
-  TMessageResult ShowMessage(const QString& text, const QString& caption, TMessageIcon,
-                             TMessageButtons) override {
-    std::fprintf(stderr, "message %s: %s\n", qPrintable(caption), qPrintable(text));
-    return TMessageResult::Ok;
-  }
-  int RunModal(QDialog&) override { return 0; }
-  void SetScreenCursor(TScreenCursor) override {}
-  std::unique_ptr<TWaitWindow> ShowWaitWindow(const QString&, const QString&) override {
-    return nullptr;
-  }
-  void ProcessMessages() override { QCoreApplication::processEvents(); }
-};
-
 // paced: the simulator sends at the line's rate; unpaced it answers at once,
 // which leaves only the time the PC's side and the simulator take between
 // frames (the wire time is then no measure).
@@ -156,16 +141,10 @@ void MeasureConnect(bool asGuest, bool paced) {
     std::fprintf(stderr, "simulator: %s\n", error.c_str());
     return;
   }
-  ::setenv("KRYMSBUS_PORTS", simulator.slavePath().c_str(), 1);
-
-  TConsoleUi ui;
+  bench::TConsoleUi ui;
   THydroDataModule module(ui);
   TKryMsConnection& connection = *module.KryMsConnection;
-  connection.SetLibraryDirectory(BUS_LIBRARY_DIR);
-  connection.SetPort(1);
-  // As the master, the PC takes the bus at once instead of listening for a
-  // controller that keeps silent.
-  if (!asGuest) connection.SetConnectionTimeout(0);
+  bench::AimAtSimulator(connection, simulator.slavePath(), BUS_LIBRARY_DIR, asGuest);
 
   const std::size_t firstEntry = simulator.frameLog().size();
   const auto before = simulator.counters();

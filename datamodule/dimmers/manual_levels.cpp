@@ -23,10 +23,10 @@ TManualLevel ManualMoonLevel(bool online, int flags, int stored) {
   return {stored, kManualMode};
 }
 
-std::optional<int> ManualLevelToSync(int controllerLevel, int polled, int unitLevel) {
+std::optional<int> ManualLevelToSync(int controllerLevel, int programLevel, int unitLevel) {
   int level = controllerLevel;
   if (level == kNoManualLevel) {
-    level = polled == 0 ? kNoManualLevel : PolledLevel(polled).Level;
+    level = programLevel == 0 ? kNoManualLevel : PolledLevel(programLevel).Level;
   }
   if (level == unitLevel) return std::nullopt;
   return level;

@@ -46,9 +46,11 @@ TManualLevel ManualChannelLevel(bool online, int flags, int stored, int polled);
 TManualLevel ManualMoonLevel(bool online, int flags, int stored);
 
 // What the unit is to hold for one output kept by the controller: the
-// controller's level, else the low byte of the polled level (255 for a
-// polled 0); none when the unit holds it already.
-std::optional<int> ManualLevelToSync(int controllerLevel, int polled, int unitLevel);
+// controller's manual level, which goes before anything a programme asks;
+// else the level a complex programme asks (the low byte of programLevel);
+// else 255, the unit follows its own programmes. None when the unit holds it
+// already.
+std::optional<int> ManualLevelToSync(int controllerLevel, int programLevel, int unitLevel);
 
 // The worst state of a unit's light channels: 8 when one has bit 3, else 4
 // for bit 2, else 1 for bit 0, else 2 for bit 1, else 0.

@@ -1,6 +1,7 @@
 // The data module's manual levels: the pumps of the selected dimmable-pump
 // unit and the channels and moons of the selected dimmable-light unit, kept
-// in the controller from firmware above 7.00 and passed on to the units.
+// in the controller from firmware above 7.00 and passed on to the units
+// together with the levels the complex programmes ask.
 #include "data_dictionary.h"
 #include "hydro_data_module.h"
 #include "loaded_table.h"
@@ -41,7 +42,7 @@ void WriteUnitLevel(TMsBaseData& levels, int element, int value) {
   levels.SetDelayedWrite(false);
 }
 
-int Polled(const std::vector<int>& levels, int element) {
+int LevelAt(const std::vector<int>& levels, int element) {
   return element >= 0 && element < static_cast<int>(levels.size())
              ? levels[static_cast<std::size_t>(element)]
              : 0;
@@ -82,7 +83,7 @@ void THydroDataModule::GetManualDimmerPump(std::uint8_t& level, std::uint8_t& mo
       IsSelectedDimmerPumpOnline(), StatusFlag(*StatoDimmerPompe, pump), keptByController,
       ControllerLevel(*DimmerPompeManuale, FDimmerPumpUnitIndex, pump)
           .value_or(dimmers::kNoManualLevel),
-      UnitLevel(*DimmerPompaManuale, pump).value_or(0), Polled(polled, pump));
+      UnitLevel(*DimmerPompaManuale, pump).value_or(0), LevelAt(polled, pump));
   level = static_cast<std::uint8_t>(manual.Level);
   mode = static_cast<std::uint8_t>(manual.Mode);
 }
@@ -95,12 +96,13 @@ void THydroDataModule::SyncManualDimmerPumps() {
   }
   const TDimmerPumpStatus& status =
       FStatusCache.DimmerPumpStatus[static_cast<std::size_t>(FDimmerPumpUnitIndex)];
-  for (int pump = 0; pump < static_cast<int>(status.Levels.size()); ++pump) {
+  for (int pump = 0; pump < static_cast<int>(status.ProgramLevels.size()); ++pump) {
     const std::optional<int> kept =
         ControllerLevel(*DimmerPompeManuale, FDimmerPumpUnitIndex, pump);
     const std::optional<int> held = UnitLevel(*DimmerPompaManuale, pump);
     if (!kept || !held) continue;
-    if (const auto value = dimmers::ManualLevelToSync(*kept, Polled(status.Levels, pump), *held)) {
+    if (const auto value =
+            dimmers::ManualLevelToSync(*kept, LevelAt(status.ProgramLevels, pump), *held)) {
       WriteUnitLevel(*DimmerPompaManuale, pump, *value);
     }
   }
@@ -130,7 +132,7 @@ void THydroDataModule::GetManualDimmerLightChannel(std::uint8_t& level, std::uin
       IsSelectedDimmerLightOnline(), StatusFlag(*StatoCanaleDimmerLuce, channel),
       ControllerLevel(*DimmerLuceManuale, FDimmerLightIndex, channel)
           .value_or(dimmers::kNoManualLevel),
-      Polled(polled, channel));
+      LevelAt(polled, channel));
   level = static_cast<std::uint8_t>(manual.Level);
   mode = static_cast<std::uint8_t>(manual.Mode);
 }
@@ -176,12 +178,12 @@ void THydroDataModule::SyncManualLightChannels() {
   }
   const TDimmerLightStatus& status =
       FStatusCache.DimmerLightStatus[static_cast<std::size_t>(FDimmerLightIndex)];
-  for (int channel = 0; channel < static_cast<int>(status.ChannelLevels.size()); ++channel) {
+  for (int channel = 0; channel < static_cast<int>(status.ChannelProgramLevels.size()); ++channel) {
     const std::optional<int> kept = ControllerLevel(*DimmerLuceManuale, FDimmerLightIndex, channel);
     const std::optional<int> held = UnitLevel(*CanaleManualeDimmerLuce, channel);
     if (!kept || !held) continue;
-    if (const auto value =
-            dimmers::ManualLevelToSync(*kept, Polled(status.ChannelLevels, channel), *held)) {
+    if (const auto value = dimmers::ManualLevelToSync(
+            *kept, LevelAt(status.ChannelProgramLevels, channel), *held)) {
       WriteUnitLevel(*CanaleManualeDimmerLuce, channel, *value);
     }
   }

@@ -545,6 +545,9 @@ class THydroDataModule {
   // Manual levels of the selected dimmable-pump unit's pumps.
   void SetManualDimmerPump(std::uint8_t level, int pump);
   void GetManualDimmerPump(std::uint8_t& level, std::uint8_t& mode, int pump);
+  // Tells each pump of the selected unit its manual level, else the level a
+  // complex programme asks of it, else 255 (its own programmes); only what
+  // changed is written, and only while the controller keeps the levels.
   void SyncManualDimmerPumps();
   // Packed points of the selected dimmable-light unit's table; 65535 / -1
   // refused.
@@ -582,6 +585,7 @@ class THydroDataModule {
   void SetManualMoon(std::uint8_t level, int moon);
   void GetManualMoon(std::uint8_t& level, std::uint8_t& mode, int moon);
   int GetDimmerLightUnitFlags(int unit);
+  // The same for the channels of the selected dimmable-light unit.
   void SyncManualLightChannels();
   int GetLegacyProgramPointCount();
 

@@ -122,9 +122,11 @@ void THydroDataModule::PollCycle() {
   if (plan.PumpUnit) PollPumpUnitAt(*plan.PumpUnit);
   if (plan.DimmerLightUnit) PollDimmerLightUnitAt(*plan.DimmerLightUnit);
   if (plan.DimmerPumpUnit) PollDimmerPumpUnitAt(*plan.DimmerPumpUnit);
-  // The levels complex programmes ask are computed anew after each round of
-  // the dimmable pumps.
-  if (plan.OneSecond && !system.DimmerPumpUnits.empty()) ClearComplexLevels();
+  // The levels complex programmes ask are computed anew once each round of
+  // the dimmers has passed them on, so that a level a programme no longer
+  // asks is released; also in a system without dimmable pumps, whose lights
+  // would otherwise keep a finished programme's level.
+  if (plan.OneSecond) ClearComplexLevels();
   if (FSensorPassDone) {
     EvaluateSensorPrograms();
     EvaluateComplexPrograms();

@@ -236,8 +236,10 @@ TEST_F(SimulatedDimmers, ManualPumpLevelsKeptByTheController) {
   EXPECT_EQ(level, 55) << "the polled level";
   EXPECT_EQ(mode, 3);
 
-  // Pump 0 holds 0 and keeps it (controller 0); pump 1 is told 40, pump 2
-  // the polled 55, pump 3 (controller 0, unit 0) nothing.
+  // Pump 0 holds 0 and keeps it (controller 0); pump 1 is told its manual
+  // 40 before the 20 a programme asks, pump 2 the 55 a programme asks, pump 3
+  // (controller 0, unit 0) nothing.
+  M().FStatusCache.DimmerPumpStatus[0].ProgramLevels = {0, 0x1414, 0x1437, 0};
   const std::size_t from = LogSize();
   M().SyncManualDimmerPumps();
   const std::vector<std::uint8_t> held = UnitBytes(kPumpUnit, kPumpManualCode);
@@ -256,7 +258,7 @@ TEST_F(SimulatedDimmers, ManualLightLevelsAndTheChannelsTheUnitIsTold) {
   TDimmerLightStatus light;
   light.ChannelFlags.assign(4, 1);
   light.ChannelLevels = {0, 0x0150, 0x0130, 0};
-  light.ChannelProgramLevels.assign(4, 0);
+  light.ChannelProgramLevels = {0, 0x1414, 0x1430, 0};  // asked by a programme
   M().FStatusCache.DimmerLightStatus = {light, {}, {}, {}};
   M().SelectDimmerLightUnit(0);
   ASSERT_TRUE(M().IsSelectedDimmerLightOnline());
@@ -281,8 +283,9 @@ TEST_F(SimulatedDimmers, ManualLightLevelsAndTheChannelsTheUnitIsTold) {
   M().GetManualMoon(level, mode, 1);
   EXPECT_EQ(std::pair(level, mode), (std::pair<std::uint8_t, std::uint8_t>{0, 0}));
 
-  // Channel 1 is told 70, channel 2 the polled 0x30; channels 0 and 3 hold
-  // what they should already.
+  // Channel 1 is told its manual 70 before the programme's 0x14, channel 2
+  // the 0x30 a programme asks; channels 0 and 3 hold what they should
+  // already.
   const std::size_t from = LogSize();
   M().SyncManualLightChannels();
   EXPECT_EQ(UnitBytes(kLightUnit, kChannelManualCode), (std::vector<std::uint8_t>{0, 70, 0x30, 0}));

@@ -62,16 +62,20 @@ TEST(ManualLevels, ChannelsAndMoons) {
   EXPECT_TRUE(AcceptsManualLightLevel(true, 0x04));
 }
 
+// The unit is told the manual level before the one a programme asks, and
+// 255 (its own programmes) when neither asks; only what it does not hold.
 TEST(ManualLevels, SyncTellsOnlyWhatChanged) {
+  constexpr int kAsked = 0x1437;  // level 55 asked by a complex programme
   struct Case {
-    int controllerLevel, polled, unitLevel;
+    int controllerLevel, programLevel, unitLevel;
     std::optional<int> written;
   };
-  for (const Case& c : {Case{40, kPolled, 20, 40}, Case{40, kPolled, 40, std::nullopt},
-                        Case{255, kPolled, 20, 55}, Case{255, kPolled, 55, std::nullopt},
-                        Case{255, 0, 20, 255}, Case{255, 0, 255, std::nullopt}}) {
-    EXPECT_EQ(ManualLevelToSync(c.controllerLevel, c.polled, c.unitLevel), c.written)
-        << c.controllerLevel << " " << c.polled << " " << c.unitLevel;
+  for (const Case& c :
+       {Case{40, kAsked, 20, 40}, Case{40, kAsked, 40, std::nullopt}, Case{40, 0, 20, 40},
+        Case{255, kAsked, 20, 55}, Case{255, kAsked, 55, std::nullopt}, Case{255, 0, 20, 255},
+        Case{255, 0, 255, std::nullopt}, Case{0, kAsked, 20, 0}}) {
+    EXPECT_EQ(ManualLevelToSync(c.controllerLevel, c.programLevel, c.unitLevel), c.written)
+        << c.controllerLevel << " " << c.programLevel << " " << c.unitLevel;
   }
 }
 
