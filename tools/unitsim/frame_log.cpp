@@ -1,5 +1,7 @@
 #include "frame_log.h"
 
+#include "recent_entries.h"
+
 namespace unitsim {
 
 FrameLog::FrameLog() : start_(std::chrono::steady_clock::now()) {}
@@ -21,8 +23,7 @@ void FrameLog::record(const std::string& direction, std::span<const std::uint8_t
     std::fprintf(sink_, "%10.3f %s\n", entry.seconds, entry.text.c_str());
     std::fflush(sink_);
   }
-  entries_.push_back(std::move(entry));
-  if (entries_.size() > kKeptEntries) entries_.pop_front();
+  keepRecent(entries_, std::move(entry));
 }
 
 std::vector<LogEntry> FrameLog::entries() const {

@@ -43,7 +43,6 @@ class FrameLog {
   ByteCounters counters() const { return {received_.load(), sent_.load(), echoed_.load()}; }
 
  private:
-  static constexpr std::size_t kKeptEntries = 10000;
   const std::chrono::steady_clock::time_point start_;
   mutable std::mutex mutex_;
   std::deque<LogEntry> entries_;

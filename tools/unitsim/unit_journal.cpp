@@ -4,24 +4,16 @@
 #include <iterator>
 #include <utility>
 
+#include "recent_entries.h"
+
 namespace unitsim {
 
-namespace {
-
-template <typename Entry>
-void keep(std::deque<Entry>& entries, Entry entry, std::size_t kept) {
-  entries.push_back(std::move(entry));
-  if (entries.size() > kept) entries.pop_front();
-}
-
-}  // namespace
-
 void UnitJournal::recordItemWrite(std::uint16_t code, std::size_t element, Bytes bytes) {
-  keep(itemWrites_, ItemWrite{code, element, std::move(bytes)}, kKeptEntries);
+  keepRecent(itemWrites_, ItemWrite{code, element, std::move(bytes)});
 }
 
 void UnitJournal::recordSetting(std::uint8_t parameter, std::uint8_t value) {
-  keep(settings_, SettingWrite{parameter, value}, kKeptEntries);
+  keepRecent(settings_, SettingWrite{parameter, value});
 }
 
 std::deque<ItemWrite> UnitJournal::writesOf(std::uint16_t code) const {

@@ -39,7 +39,6 @@ class UnitJournal {
   std::optional<std::uint8_t> setting(std::uint8_t parameter) const;
 
  private:
-  static constexpr std::size_t kKeptEntries = 10000;
   std::deque<ItemWrite> itemWrites_;
   std::deque<SettingWrite> settings_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data_module_fixture.h"
+#include "manual_tick_clock.h"
 #include "simulated_system.h"
 
 namespace reefdesk::test {
@@ -28,12 +29,6 @@ constexpr std::uint8_t kNone = 255;
 constexpr int kCycles = 40;
 
 using TBytes = std::vector<std::uint8_t>;
-
-class TManualTickClock final : public TTickClock {
- public:
-  std::int64_t NowMs() const override { return Now; }
-  std::int64_t Now = 0;
-};
 
 // The system without its dimmable-pump unit.
 void WithoutDimmablePumps(unitsim::SystemFixture& system) {

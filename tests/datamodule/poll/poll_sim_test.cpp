@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "data_module_fixture.h"
+#include "manual_tick_clock.h"
 #include "simulated_system.h"
 
 namespace reefdesk::test {
@@ -18,12 +19,6 @@ namespace {
 constexpr const char* kFullSystem = "full-system.json";
 constexpr std::int64_t kCycleMs = 250;
 constexpr int kBroadcast = 254;  // the clock to every unit
-
-class TManualTickClock final : public TTickClock {
- public:
-  std::int64_t NowMs() const override { return Now; }
-  std::int64_t Now = 0;
-};
 
 // The main window as the poll feeds it: the calls counted by name.
 class TRecordingSink final : public TMainWindowSink {
