@@ -28,6 +28,8 @@ void THydroDataModule::KryDataListWriteCustomListData(TComponent&, QDomElement& 
   node.setAttribute(kVersion, kFileVersion);
 }
 
+void THydroDataModule::KryDataListWarningLoadFromFile(TMsBaseData&) {}
+
 void THydroDataModule::KryDataListReadCustomListData(TComponent&, QDomElement& node, bool& abort) {
   if (node.isNull()) {
     abort = false;

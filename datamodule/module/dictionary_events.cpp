@@ -73,6 +73,7 @@ std::map<std::string_view, TEventHandler> THydroDataModule::EventHandlers() {
            [this](TComponent& sender, QDomElement& node, bool& abort) {
              KryDataListReadCustomListData(sender, node, abort);
            })},
+      {"KryDataListWarningLoadFromFile", missing(&M::KryDataListWarningLoadFromFile)},
       {"MasterWriteCustomDeviceData", customData(&M::MasterWriteCustomDeviceData)},
       {"MasterReadCustomDeviceData", customData(&M::MasterReadCustomDeviceData)},
       {"CiabattaWriteCustomDeviceData", customData(&M::CiabattaWriteCustomDeviceData)},

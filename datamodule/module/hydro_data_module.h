@@ -664,6 +664,9 @@ class THydroDataModule {
   // client is refused, one without a version only when the user agrees.
   void KryDataListWriteCustomListData(TComponent& sender, QDomElement& node);
   void KryDataListReadCustomListData(TComponent& sender, QDomElement& node, bool& abort);
+  // An item loaded from a file although its description changed since: the
+  // load goes on without a word to the user.
+  void KryDataListWarningLoadFromFile(TMsBaseData& item);
   // After a load: every sampling sensor's time as the controller's hours
   // for its kind, written to its unit.
   void FixSensorSamplingTimes();

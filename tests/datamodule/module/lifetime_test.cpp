@@ -258,13 +258,11 @@ TEST_F(Lifetime, HandlersNotProvidedYetAreListed) {
       "UsciteManualeLoadChangedDataProperties",
       "RelazioniProgrammiComplessiLoadChangedDataProperties"};
   std::set<std::string> named;
-  for (const ListEventBinding& b : kListEvents) {
-    if (std::string(b.Handler) == "KryDataListWarningLoadFromFile") named.emplace(b.Handler);
-  }
   for (const ItemEventBinding& b : kItemEvents) {
     if (!boundItemHandlers.contains(std::string(b.Handler))) named.emplace(b.Handler);
   }
   EXPECT_EQ(unbound, named) << "every device event has its handler";
+  EXPECT_TRUE(module.KryDataList->OnWarningLoadFromFile);
   EXPECT_TRUE(module.Ciabatta->OnReadDeviceDataError);
   EXPECT_TRUE(module.Sensore->OnCheckDeviceComposition);
   EXPECT_TRUE(module.ModuloSMS->BeforeReadDeviceData);
