@@ -51,6 +51,7 @@ TFormCaricaDati::TFormCaricaDati(TTranslator& translator, QWidget* parent)
       FTranslator(translator),
       FHeading(new QLabel(this)),
       FCurrent(new QLabel(this)),
+      FError(new QLabel(this)),
       FGrid(new QGridLayout) {
   setObjectName(QStringLiteral("FormCaricaDati"));
   setWindowModality(Qt::ApplicationModal);
@@ -63,6 +64,9 @@ TFormCaricaDati::TFormCaricaDati(TTranslator& translator, QWidget* parent)
   FCurrent->setPixmap(Picture(QStyle::SP_ArrowRight));
   FCurrent->setFixedSize(kPictureSize, kPictureSize);
   FCurrent->hide();
+  FError->setObjectName(QStringLiteral("ImageError"));
+  FError->setPixmap(Picture(QStyle::SP_MessageBoxCritical));
+  FError->hide();
   for (int i = 0; i < kPhases; ++i) {
     const TPhaseDesign& design = kRows[static_cast<std::size_t>(i)];
     TPhaseRow& row = Row(design.Phase);
@@ -126,7 +130,7 @@ void TFormCaricaDati::SetPhase(int phase) {
 void TFormCaricaDati::EndPhase(bool done) {
   if (FPhase >= 1 && FPhase <= kPhases) {
     QLabel* image = Row(FPhase).Image;
-    image->setPixmap(Picture(done ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxCritical));
+    image->setPixmap(done ? Picture(QStyle::SP_DialogApplyButton) : FError->pixmap());
     image->setProperty("failed", !done);
     image->show();
   }

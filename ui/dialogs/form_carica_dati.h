@@ -49,6 +49,8 @@ class TFormCaricaDati final : public QDialog, public files::TLoadProgressWindow 
   TTranslator& FTranslator;
   QLabel* FHeading;
   QLabel* FCurrent;
+  // Holds the picture a failed phase shows; never shown itself.
+  QLabel* FError;
   QGridLayout* FGrid;
   std::array<TPhaseRow, kPhases> FRows{};
   int FMode = files::lpmNone;

@@ -77,6 +77,9 @@ constexpr TFrameAction kFrameActions[] = {
     {"ActionVisualizzazione", false, true},
     {"ActionAzioni", true},
     {"MenuAbout", false},
+    // In no menu, so never shown; the disconnect enables it, and triggered it
+    // does nothing.
+    {"MenuLeggimemoriaEthernet", false},
 };
 
 // The page area of the design, which the scroll box scrolls when the window

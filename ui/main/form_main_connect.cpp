@@ -121,7 +121,7 @@ void TFormMain::DisconnectSystem() {
   FStatusBar->SetPanelText(3, QString());
   FStatusBar->SetPanelText(TStatusPanels::kClockPanel, QString());
   // 3: the commands of the disconnected window; ActionAzioni keeps its state.
-  for (const char* name : {"ActionConnetti", "ActionAggiornaOnLine"})
+  for (const char* name : {"ActionConnetti", "ActionAggiornaOnLine", "MenuLeggimemoriaEthernet"})
     Action(QString::fromLatin1(name)).setEnabled(true);
   for (const char* name :
        {"ActionDisconnetti", "ActionProgrammaLingue", "ActionGrafico", "ActionVisualizzazione",

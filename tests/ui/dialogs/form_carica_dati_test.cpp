@@ -58,10 +58,16 @@ TEST(FormCaricaDati, APhaseIsMarkedThenShowsItsPictureOrTheErrorPicture) {
   EXPECT_FALSE(current->isVisible());
   EXPECT_TRUE(Find(window, "ImageSensor")->isVisible());
   EXPECT_TRUE(Find(window, "ImageSensor")->property("failed").toBool());
+  EXPECT_EQ(Find(window, "ImageSensor")->pixmap().toImage(),
+            Find(window, "ImageError")->pixmap().toImage())
+      << "a failed phase shows the error picture";
+  EXPECT_FALSE(Find(window, "ImageError")->isVisible());
   window.SetPhase(8);
   EXPECT_FALSE(window.LastResult().has_value());
   window.EndPhase(true);
   EXPECT_FALSE(Find(window, "ImageDimmerLuce")->property("failed").toBool());
+  EXPECT_NE(Find(window, "ImageDimmerLuce")->pixmap().toImage(),
+            Find(window, "ImageError")->pixmap().toImage());
   EXPECT_TRUE(Find(window, "ImageDimmerLuce")->isVisible());
   EXPECT_FALSE(Find(window, "ImageController")->isVisible()) << "never ended";
 }

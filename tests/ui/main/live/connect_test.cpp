@@ -133,6 +133,9 @@ TEST_F(WindowConnectTest, NoToTheQuestionKeepsTheConnectionAndYesLeavesTheDiscon
   EXPECT_EQ(Window->StatusBar().IconPanel().Flags(), 0u);
   EXPECT_TRUE(Enabled("ActionConnetti"));
   EXPECT_TRUE(Enabled("ActionAggiornaOnLine"));
+  EXPECT_TRUE(Enabled("MenuLeggimemoriaEthernet"));
+  EXPECT_TRUE(Window->Action("MenuLeggimemoriaEthernet").associatedObjects().isEmpty())
+      << "in no menu";
   EXPECT_TRUE(Enabled("ActionAzioni"));
   EXPECT_TRUE(Module->FUpdateLibraryPath.isEmpty());
   ASSERT_FALSE(Ui.Cursors.empty());
