@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's own pictures (splash, logo, icons) as PNG files.
+"""Draws the program's own pictures (splash, logo, icons, keypads) as PNG files.
 
 The pictures are simple shapes computed pixel by pixel, so that they need no
 drawing program; the PNG files are kept in the repository and this script
@@ -135,7 +135,12 @@ def logo(x, y):
 # (32 x 32) are kept as strips, one picture per index; the indexes the program
 # does not use stay transparent. Each picture is a shape in a colour, with the
 # bits of its index as dots along the bottom edge, so that no two are alike.
-SMALL_ICONS = {0: ("drop", (40, 120, 220)), 9: ("circle", (230, 120, 30)),
+# 0 to 4 are also the output grid's: manual on, manual off, summer time,
+# blackout programme, held off by a blackout.
+SMALL_ICONS = {0: ("drop", (40, 120, 220)), 1: ("square", (150, 150, 150)),
+               2: ("circle", (250, 190, 30)), 3: ("bolt", (90, 90, 90)),
+               4: ("bolt", (200, 40, 200)), 5: ("arrow_down", (40, 110, 200)),
+               6: ("arrow_up", (200, 70, 40)), 9: ("circle", (230, 120, 30)),
                10: ("triangle", (230, 60, 40)), 11: ("triangle", (240, 200, 40)),
                12: ("clock", (200, 40, 40)), 13: ("clock", (40, 140, 60)),
                14: ("lock", (120, 120, 120)), 15: ("square", (120, 60, 180)),
@@ -176,6 +181,13 @@ def shape(kind, x, y, size):
     if kind == "envelope":
         inside = 0.1 < u < 0.9 and 0.2 < v < 0.75
         return inside and (u < 0.17 or u > 0.83 or v < 0.27 or v > 0.68 or abs(v - 0.2 - abs(u - 0.5) * -0.9 - 0.45) < 0.06)
+    if kind in ("arrow_up", "arrow_down"):
+        # An arrow: a shaft and a head, pointing up (above a reference) or
+        # down (below it).
+        w = v if kind == "arrow_up" else 0.9 - v
+        head = 0.05 < w < 0.45 and abs(u - 0.5) < (w - 0.05) * 0.9
+        shaft = 0.4 <= w < 0.85 and abs(u - 0.5) < 0.1
+        return head or shaft
     if kind == "lock":
         body = 0.2 < u < 0.8 and 0.4 < v < 0.82
         shackle = 0.15 < v < 0.45 and 0.15 < math.hypot(u - 0.5, v - 0.4) < 0.25
@@ -217,6 +229,41 @@ def state_pictures(folder):
     png(os.path.join(folder, "image-list-big.png"), 61 * 32, 32, strip(big, 61, 32))
 
 
+def keypad(layout):
+    """The controller's front panel: a display above four keys whose dots
+    count the digit each key types (0 to 3). The older panel has the keys in
+    a row, the newer one in a diamond."""
+    width, height = 160, 96
+    panel, rim, screen, key, dot = (60, 64, 72), (30, 32, 36), (120, 200, 150), (225, 225, 230), (20, 20, 20)
+    if layout == "row":
+        keys = [(28 + i * 35, 70) for i in range(4)]
+    else:
+        keys = [(80, 50), (106, 68), (80, 86), (54, 68)]
+    radius = 11 if layout == "row" else 8
+
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= width - 2 or y >= height - 2:
+            return rim + (255,)
+        if 20 <= x < 140 and 8 <= y < 36:
+            return screen + (255,)
+        for digit, (cx, cy) in enumerate(keys):
+            if math.hypot(x - cx, y - cy) < radius:
+                for d in range(digit):
+                    dx = cx + (d - (digit - 1) / 2) * 5
+                    if math.hypot(x - dx, y - cy) < 1.8:
+                        return dot + (255,)
+                return key + (255,)
+        return panel + (255,)
+
+    return width, height, pixel
+
+
+def keypad_pictures(folder):
+    for name, layout in (("keypad-ktr010.png", "row"), ("keypad-ktr020.png", "diamond")):
+        width, height, pixel = keypad(layout)
+        png(os.path.join(folder, name), width, height, pixel)
+
+
 def main(folder):
     png(os.path.join(folder, "splash.png"), 420, 260, lambda x, y: sea_scene(x, y, 420, 260))
     png(os.path.join(folder, "logo.png"), 157, 32, logo)
@@ -229,3 +276,5 @@ if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "ui", "main", "pictures"))
     state_pictures(sys.argv[2] if len(sys.argv) > 2 else
                    os.path.join(here, "..", "ui", "widgets", "pictures"))
+    keypad_pictures(sys.argv[3] if len(sys.argv) > 3 else
+                    os.path.join(here, "..", "ui", "pages", "controllersettings", "pictures"))

@@ -28,6 +28,13 @@ SENSOR_UNITS = {4: [0, 1, 3, 4], 5: [2, 5, 7, 6]}  # address -> probe kinds
 # Raw readings per probe kind: 25.3 degC, pH 8.12, 350 mV, 950 uS/cm,
 # 120 mm, level input 2, digital 1, 52.00 mS/cm.
 READINGS = {0: 253, 1: 812, 3: 350, 4: 95, 2: 120, 5: 2, 7: 1, 6: 5200}
+# Logging hours per sensor kind; every probe logs as its kind says but the
+# redox probe of the first sensor unit, which logs a week.
+LOGGING_HOURS = [24, 168, 24, 720, 168, 24, 24, 24, 24]
+ODD_LOGGING_PROBE = (4, 2, 168)  # (address, probe, hours)
+# The keypad lock: PIN 1-2-3 in the digit elements, an element the PC leaves
+# alone, then a delay of 5 minutes with bit 7 set.
+KEYPAD_LOCK = [1, 2, 3, 255, 0, 0x85]
 DOSING_PUMP = 6
 DIMMABLE_LIGHTS = [7, 8]
 DIMMABLE_PUMP = 9
@@ -101,7 +108,17 @@ def names():
     rows += [["-", DOSING_PUMP, 0], ["Light (old)", 7, 0], ["Light left", 7, 0],
              ["Light right", 8, 0], ["Stream pumps", DIMMABLE_PUMP, 0], ["", ETHERNET, 0],
              ["Phone", SMS, 0]]
+    # Output A of the first power unit has a name, output B one that is its
+    # letter alone; the other outputs have none.
+    rows += [["Return pump", POWER_UNITS[0][0], 1], ["B", POWER_UNITS[0][0], 2]]
     return free_entries(rows, 32, ["-", FREE, 0])
+
+
+# The agenda: (day number, minute, repetition). The third entry's minute is no
+# time of day, so it converts to no moment; the fourth has bit 14 of its
+# repetition set, which keeps it off the list.
+AGENDA = [[9131, 600, 0], [9132, 1200, 7], [9133, 1500, 0], [9134, 600, 0x4000 | 24]]
+AGENDA_MESSAGES = [["Change filter"], ["Feed corals"], ["Past midnight"], ["Hidden"]]
 
 
 LANGUAGES = ["Italiano", "English", "Deutsch"]
@@ -144,12 +161,12 @@ def controller():
     slave_ids[DIMMABLE_PUMP] = 7
     sensors = sensor_entries()
     readings = [READINGS[kind] & 0xFF for kind, _, _ in sensors] + [0] * (16 - len(sensors))
-    alarms = [[1 if kind == 0 else 0, 240, 270] for kind, _, _ in sensors]
+    alarms = [[1 if kind == 0 else 0, 240, LEVELS.get(kind, 270)] for kind, _, _ in sensors]
     items = [
         single("TempoScroll", 0, 1, 5),
-        records("Agenda", 1, [2, 2, 2], 16, [[9131, 600, 0], [9132, 1200, 7]]),
+        records("Agenda", 1, [2, 2, 2], 16, AGENDA),
         item("IdentificativiSlave", 2, 1, columns=SLAVE_COUNT, values=slave_ids),
-        records("MessaggiAgendaStruct", 3, [22], 16, [["Change filter"], ["Feed corals"]]),
+        records("MessaggiAgendaStruct", 3, [22], 16, AGENDA_MESSAGES),
         records("NomiDispositivi", 4, [22, 1, 1], 32, names()),
         single("StringhePerLingua", 6, 2, 1200),
         single("LinguaAttuale", 7, 1, 1),
@@ -168,24 +185,28 @@ def controller():
         item("StatoUsciteManuale", 18, 1, "matrix", 2, 8, values=[0] * 16),
         single("DispositivoTimer", 19, 1, POWER_UNITS[0][0]),
         records("AllarmeSensore", 20, [1, 2, 2], 16, alarms),
-        records("ProgrammiUscite", 21, [1, 2, 1, 1, 2], 16, [[0, 255, 5, 5, 0x4000 | 30]]),
-        records("UsciteProgrammiSensori", 22, [1, 1], 32, [[0, 0x02]]),
-        item("CurveRiferimenti", 23, 1, columns=24, values=[25] * 24),
+        records("ProgrammiUscite", 21, [1, 2, 1, 1, 2], 16,
+                free_entries(OUTPUT_PROGRAMMES, 16, [FREE_PROGRAMME, 0, 0, 0, 0])),
+        records("UsciteProgrammiSensori", 22, [1, 1], 32,
+                free_entries(PROGRAMME_OUTLETS, 32, [FREE_OUTLET, 0])),
+        item("CurveRiferimenti", 23, 2, "matrix", CURVE_POINTS, len(CURVES), signed=True,
+             values=[point for curve in CURVES for point in curve]),
         item("UnitaMisuraSensore", 24, 1, columns=16, values=[0] * 16),
-        item("OreCampionamento", 25, 1, columns=9, values=[1, 1, 1, 1, 2, 0, 2, 0, 0]),
+        item("OreCampionamento", 25, 2, columns=9, values=LOGGING_HOURS),
         single("DutyContrastoLCD", 26, 1, 40),
         single("DutyLuminositaLCD", 27, 1, 80),
         single("GestioneDisplay", 28, 1, 0),
         records("DefinizionePompe", 29, [1, 1, 1], 4,
                 free_entries([[PUMPS, DOSING_PUMP, 0]], 4, [0, FREE, 0])),
-        item("PinBloccoTastiera", 30, 1, columns=4, values=[1, 2, 3, 4]),
+        item("PinBloccoTastiera", 30, 1, columns=6, values=KEYPAD_LOCK),
         records("UsciteShortCut", 32, [1, 1], 4, [[0, 0x01], [0, 0x02]]),
         item("NomeShortCut", 33, 1, "matrix", 16, 4, text="Feed"),
         records("ProgrammiBlackOut", 34, [2, 2, 1], 8, [[60, 600, 0x01], [60, 300, 0x02]]),
         item("ContatoriBlackOut", 35, 1, columns=4, values=[0, 0, 0, 0]),
         item("IdentificativiLingue", 36, 1, columns=8, values=[1, 2, 3, 0, 0, 0, 0, 0]),
         records("DefinizioneModuloSMS", 37, [1, 1, 1], 1, [[0, SMS, 0]], shape="single"),
-        item("SensoriPerAllarmeSMS", 38, 1, columns=16, values=[1] * len(sensors)),
+        # Two elements: the light alarm's box (kind 8) has its bit in the second.
+        item("SensoriPerAllarmeSMS", 38, 1, columns=2, values=[0x03, 0x01]),
         records("DefinizioneDimmerLuce", 39, [1, 1, 1], 4,
                 free_entries([[LIGHT_CHANNELS, a, 0] for a in DIMMABLE_LIGHTS], 4, [0, FREE, 0])),
         records("DefinizioneModuloEthernet", 40, [1, 1, 1], 1, [[0, ETHERNET, 0]], shape="single"),
@@ -213,6 +234,32 @@ def controller():
     ]
     return unit("Controller", CONTROLLER, 0x1001, 256, [7, 16], items, runsBus=True,
                 echoByte=True, wideIndex=True, programVersions=[[0, 1]])
+
+
+# Sensor output programmes (ProgrammiUscite): SensoreControllo (sensor index,
+# bit 7 a reference curve), Riferimento, DeltaMin, DeltaMax, TempoMaxAttivazione
+# (time code). A free entry names no sensor (0x7F).
+FREE_PROGRAMME = 0x7F
+CURVE_FLAG = 0x80
+OUTPUT_PROGRAMMES = [
+    [0, 255, 5, 5, 0x4000 | 30],        # temperature: reference 25.5 degC
+    [0 | CURVE_FLAG, 0, 3, 3, 0],       # temperature: follows curve row 0
+    [5, 1, 10, 20, 0x4000 | 5],         # level switch: level 1, at most 5 minutes
+    [6, 1, 0, 0, 90],                   # door (flooding): a time it must not keep
+]
+# Their outlets (UsciteProgrammiSensori): Programma (bits 0-5 the programme,
+# bit 6 above the reference, bit 7 switch on), Uscita (unit x 16 + outlet).
+FREE_OUTLET = 63
+PROGRAMME_OUTLETS = [[0x80 | 0, 0x02], [0x40 | 1, 0x11], [0x80 | 2, 0x03]]
+# Reference curves (CurveRiferimenti): 4 rows of 12 raw points; rows 2 and 3
+# are free (first point -32768).
+CURVE_POINTS = 12
+FREE_CURVE = [-32768] * CURVE_POINTS
+CURVES = [[250 + (i % 6) for i in range(CURVE_POINTS)],
+          [240 + i for i in range(CURVE_POINTS)], FREE_CURVE, FREE_CURVE]
+# MaxAllarme_Livelli of the switching sensors: their number of levels less
+# one (the level switch has 4 levels, the door 1).
+LEVELS = {5: 3, 7: 0, 8: 0}
 
 
 # Complex programmes: slot 0 and 1 in use, the others free (0xFFFF); free
@@ -291,15 +338,49 @@ def sequence_table():
                    free_entries(rows, 32, [FREE, 0, 0, 0, 0]))
 
 
+NO_OUTPUT = 63          # an output field of a free timer, wave or tide entry
+WAVE_SPECIAL = 62       # the special second output of a wave
+HALF_HOUR = 900         # 2-second units
+TIMER_ROWS = 16
+WAVE_ROWS = 4
+TIDE_ROWS = 4
+OLDER_FIRMWARE_UNIT = 3  # the power unit that still runs firmware 3.x
+
+
+def timer_programmes(outputs):
+    """Two programmes of output A and one of output B, an entry left over from
+    a larger output count (Uscita = outputs), the rest free."""
+    rows = [[0, 16 * HALF_HOUR, 40 * HALF_HOUR, 0x7F, 1800, 600],
+            [0, 44 * HALF_HOUR, 12 * HALF_HOUR, 0x15, 36000, 0],
+            [1, 0, 43200, 0x60, 60, 120],
+            [outputs, 12 * HALF_HOUR, 14 * HALF_HOUR, 0x7F, 60, 60]]
+    return free_entries(rows, TIMER_ROWS, [NO_OUTPUT, 0, 0, 0, 0, 0])
+
+
+def wave_effects(outputs):
+    """A wave over A and the special second output, one over B, C and D for
+    the whole day on weekdays, a free entry and one left over."""
+    rows = [[0, 16 * HALF_HOUR, 40 * HALF_HOUR, 0x7F, 30, 45, 0, WAVE_SPECIAL, NO_OUTPUT],
+            [1, 0, 43200, 0x1F, 60, 90, 120, 2, 3],
+            [NO_OUTPUT, 0, 0, 0, 0, 0, 0, NO_OUTPUT, NO_OUTPUT],
+            [outputs, 0, 0, 0, 0, 0, 0, NO_OUTPUT, NO_OUTPUT]]
+    return rows
+
+
+def tide_effects(outputs):
+    """A tide over A and B, a free entry, one left over and another free."""
+    return [[0, 1], [NO_OUTPUT, NO_OUTPUT], [outputs, outputs], [NO_OUTPUT, NO_OUTPUT]]
+
+
 def power_unit(index, address, outputs):
     states = [0x80 if i % 2 == 0 else 0 for i in range(outputs)]
+    half_cycle = 22500 if index == 0 else 360
     items = [
         single("NUscite", 0, 1, outputs),
         item("StatoUscite", 1, 1, columns=outputs, values=states),
-        single("SemicicloMareaC", 2, 2, 360),
-        records("UsciteEffettoMarea", 3, [1, 1], 4, [[0x01, 0x02]]),
-        records("ProgrammiOrari", 4, [1, 2, 2, 1, 2, 2], 16,
-                [[0, 8 * 60, 20 * 60, 0x7F, 0, 0], [1, 9 * 60, 21 * 60, 0x7F, 0, 0]]),
+        single("SemicicloMareaC", 2, 2, half_cycle),
+        records("UsciteEffettoMarea", 3, [1, 1], TIDE_ROWS, tide_effects(outputs)),
+        records("ProgrammiOrari", 4, [1, 2, 2, 1, 2, 2], TIMER_ROWS, timer_programmes(outputs)),
         item("StatoUsciteC", 5, 1, columns=outputs, values=states),
         single("OffsetMareaC", 6, 2, 0),
         single("TempoAccensioneEstivoC", 7, 1, 30),
@@ -309,10 +390,20 @@ def power_unit(index, address, outputs):
         item("StatoUsciteEstivo", 11, 1, columns=outputs, values=[0] * outputs),
         item("StatoUsciteBlackOut", 12, 1, columns=outputs, values=[0] * outputs),
         item("UsciteInBlackOut", 13, 1, columns=outputs, values=[0] * outputs),
-        records("ProgrammiEffettoOnda", 14, [1, 2, 2, 1, 2, 2, 2, 1, 1], 4, []),
+        records("ProgrammiEffettoOnda", 14, [1, 2, 2, 1, 2, 2, 2, 1, 1], WAVE_ROWS,
+                wave_effects(outputs)),
     ]
     extra = {"echoByte": True, "echo": index == 0}
-    return unit(f"Power unit {index + 1}", address, 0x2001 + index, 257, [3, 2], items, **extra)
+    version = [3, 2] if index == OLDER_FIRMWARE_UNIT else [4, 2]
+    return unit(f"Power unit {index + 1}", address, 0x2001 + index, 257, version, items, **extra)
+
+
+def probe_logging_hours(address, kinds):
+    hours = [LOGGING_HOURS[kind] for kind in kinds]
+    odd_address, odd_probe, odd_hours = ODD_LOGGING_PROBE
+    if address == odd_address and odd_probe < len(hours):
+        hours[odd_probe] = odd_hours
+    return hours
 
 
 def sensor_unit(index, address, kinds):
@@ -324,7 +415,8 @@ def sensor_unit(index, address, kinds):
         records("IstantiCampionamento", 2, [3, 2, 2], probes, [[43200, 9131, 5]] * probes),
         item("IntervalloTraCampionamenti", 3, 3, columns=probes, values=[3600] * probes),
         item("Filtraggio", 4, 1, columns=probes, values=[4] * probes),
-        item("TempoCampionamento", 5, 2, columns=probes, values=[1] * probes),
+        item("TempoCampionamento", 5, 2, columns=probes,
+             values=probe_logging_hours(address, kinds)),
         item("StatoDigitale", 6, 1, columns=probes,
              values=[READINGS[kind] if kind in (5, 7, 8) else 0 for kind in kinds]),
         item("TempDensita", 9, 2, columns=probes, signed=True, values=[250] * probes),
@@ -354,7 +446,8 @@ def dosing_pump(address=DOSING_PUMP):
 
 def sms_module():
     items = [
-        records("StatoSMS", 0, [1, 1, 1, 1, 1], 1, [[0, 0, 0, 18, 90]]),
+        # Switched on (bit 4 of the first flag byte), battery at 90 %.
+        records("StatoSMS", 0, [1, 1, 1, 1, 1], 1, [[0x10, 0, 0, 18, 90]]),
         records("SimPIN", 1, [7], 1, [["1234"]]),
         records("NumeroCentroMessaggi", 2, [21], 1, [["+390000000000"]]),
         records("DestinatariSMS", 3, [21], 5, [["+390000000001"]]),

@@ -16,6 +16,7 @@ constexpr std::size_t kSmsTextStart = 26;
 constexpr std::string_view kSmsNumberSuffix = ",145\r";
 constexpr char kCtrlZ = 26;
 constexpr char kEscape = 27;
+constexpr std::uint16_t kFullBatteryPercent = 100;
 
 bool isSafeNumber(std::string_view number) {
   return std::none_of(number.begin(), number.end(), [](char c) {
@@ -44,6 +45,10 @@ std::optional<CalibrationReply> parseCalibration(std::span<const std::uint8_t> r
   CalibrationReply parsed{reply[0], std::nullopt};
   if (reply.size() >= 3) parsed.Value = static_cast<std::uint16_t>(readLittleEndian(reply, 1, 2));
   return parsed;
+}
+
+CommandRequest smsNewBattery() {
+  return calibration(0, CalibrationStep::Point, kFullBatteryPercent);
 }
 
 CommandRequest smsSetting(SmsParameter parameter, std::uint8_t value) {

@@ -31,6 +31,11 @@ struct CalibrationReply {
 };
 std::optional<CalibrationReply> parseCalibration(std::span<const std::uint8_t> reply);
 
+// bcCalibration (131) to the SMS module: a new battery, which the module takes
+// as full (point 1 of channel 0 at 100 %). The first reply byte is 0 when it
+// took it.
+CommandRequest smsNewBattery();
+
 // bcSmsSetting (136): [parameter][value].
 enum class SmsParameter : std::uint8_t {
   Enable = 4,          // the SMS page's state choice

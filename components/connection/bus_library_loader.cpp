@@ -30,4 +30,11 @@ std::string ProgramDirectory() {
   return program.parent_path().string();
 }
 
+std::string LibraryPathInFolder(const std::string& directory, const std::string& fileName) {
+  const bool plainName = !fileName.empty() && fileName != "." && fileName != ".." &&
+                         fileName.find('/') == std::string::npos;
+  if (!plainName || directory.empty()) return {};
+  return (std::filesystem::path(directory) / fileName).string();
+}
+
 }  // namespace reefdesk

@@ -1,6 +1,8 @@
 // The bus operations, each behind its guards. A refused operation returns its
 // failure value without touching the library.
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -13,6 +15,8 @@ namespace reefdesk {
 namespace {
 
 constexpr int kResetNmtCommand = 1;
+// Device paths are file names: PATH_MAX on Linux.
+constexpr std::size_t kLongestPortName = 4096;
 constexpr auto kResetSettleTime = std::chrono::milliseconds(2000);
 
 }  // namespace
@@ -20,9 +24,19 @@ constexpr auto kResetSettleTime = std::chrono::milliseconds(2000);
 bool TKryMsConnection::Connected() { return ObjectPresent() && FBus->GetBusConnected(); }
 
 bool TKryMsConnection::ConnectToBus() {
+  FPortOpenFailure.reset();
   if (!BusEnabled || !Multislave()) return false;
   if (!LoadDll() || !Online()) return false;
-  return FBus->ConnectToBus();
+  if (FBus->ConnectToBus()) return true;
+  // The library leaves the system's answer in errno; it is read before any
+  // other call can change it.
+  const int systemError = errno;
+  if (FBus->GetLastError() == krymsbus::mbePortOpenFailed && systemError != 0) {
+    std::array<char, kLongestPortName + 1> path{};
+    if (FBus->GetPortName(path.data(), static_cast<int>(path.size())))
+      FPortOpenFailure = TPortOpenFailure{path.data(), systemError};
+  }
+  return false;
 }
 
 void TKryMsConnection::DisconnectFromBus() {

@@ -1,25 +1,8 @@
 // Loading and unloading the bus library, the version gate and the push of
 // the settings into a new bus object.
-#include <filesystem>
-
 #include "connection/kry_ms_connection.h"
 
 namespace reefdesk {
-
-namespace {
-
-// The library is always taken from the one folder: a name that would lead
-// elsewhere is refused rather than resolved.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-template <typename Function>
-Function ResolveExport(TBusLibraryLoader& loader, void* library, const char* symbol) {
-  return reinterpret_cast<Function>(loader.Resolve(library, symbol));
-}
-
-}  // namespace
 
 TKryMsConnection::TKryMsConnection(std::string name, std::unique_ptr<TBusLibraryLoader> loader)
     : TComponent(std::move(name)),
@@ -38,21 +21,21 @@ krymsbus::TKryMSBus* TKryMsConnection::MsBusComObject() const {
 bool TKryMsConnection::LoadDll() {
   std::lock_guard lock(FLock);
   if (FLoaded) return true;
-  if (Multislave() && IsPlainFileName(FDllName) && !FLibraryDirectory.empty()) {
-    const auto path = std::filesystem::path(FLibraryDirectory) / FDllName;
-    FLibrary = FLoader->Open(path.string());
-    if (FLibrary != nullptr) {
-      FCreate = ResolveExport<TCreateClassInstance>(*FLoader, FLibrary, "_CreateClassInstance");
-      FDestroy = ResolveExport<TDestroyClassInstance>(*FLoader, FLibrary, "_DestroyClassInstance");
-      FVersion = ResolveExport<TGetDLLVersion>(*FLoader, FLibrary, "_GetDLLVersion");
-      if (FCreate != nullptr && FDestroy != nullptr && ControllaVersioneDll()) {
-        FBus = FCreate();
-        if (FBus != nullptr) {
-          FLoaded = true;
-          return true;
-        }
-      }
-      FLoader->Close(FLibrary);
+  using TBusLibrary = TObjectLibrary<TCreateClassInstance, TDestroyClassInstance, TGetDLLVersion>;
+  if (Multislave()) {
+    const auto library = OpenObjectLibrary<TBusLibrary>(*FLoader, FLibraryDirectory, FDllName,
+                                                        [this](const TBusLibrary& candidate) {
+                                                          FVersion = candidate.GetVersion;
+                                                          if (!ControllaVersioneDll()) return false;
+                                                          FBus = candidate.CreateObject();
+                                                          return FBus != nullptr;
+                                                        });
+    if (library.Library != nullptr) {
+      FLibrary = library.Library;
+      FCreate = library.CreateObject;
+      FDestroy = library.DestroyObject;
+      FLoaded = true;
+      return true;
     }
   }
   ForgetLibrary();

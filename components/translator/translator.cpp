@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "peresources/resource_update.h"
 #include "platform/ansitext/ansi_text.h"
@@ -61,6 +63,24 @@ QString escapedForExport(const QString& text) {
 
 constexpr std::uint16_t kStringTableLanguage = 1033;  // English (United States)
 constexpr std::uint32_t kTextsPerBlock = 16;
+
+// The texts of a library, by ascending id, once text id is replaced by text
+// (an empty text is no text).
+std::vector<peresources::StringEntry> withText(std::vector<peresources::StringEntry> texts,
+                                               std::uint32_t id, const std::u16string& text) {
+  const auto place = std::lower_bound(texts.begin(), texts.end(), id,
+                                      [](const peresources::StringEntry& entry,
+                                         std::uint32_t wanted) { return entry.id < wanted; });
+  const bool present = place != texts.end() && place->id == id;
+  if (text.empty()) {
+    if (present) texts.erase(place);
+  } else if (present) {
+    place->text = text;
+  } else {
+    texts.insert(place, {id, text});
+  }
+  return texts;
+}
 
 }  // namespace
 
@@ -252,21 +272,31 @@ bool TTranslator::SetString(int n, const QString& text, int language) {
     if (!loadedOnEntry) FreeLanguageLibrary();
     return false;
   }
+  // The other texts of the block are written back as the library holds them,
+  // whole and unconverted, so that the rewrite changes text n alone.
+  const auto rewrittenId = static_cast<std::uint32_t>(id);
+  const std::u16string newText = text.toStdU16String();
   std::array<std::u16string, kTextsPerBlock> texts;
   const auto first = static_cast<std::uint32_t>((block - 1) * kTextsPerBlock);
-  for (std::uint32_t entry = 0; entry < kTextsPerBlock; ++entry) {
-    const QString current =
-        first + entry == static_cast<std::uint64_t>(id) ? text : loadId(first + entry);
-    texts[entry] = current.toStdU16String();
-  }
+  for (std::uint32_t entry = 0; entry < kTextsPerBlock; ++entry)
+    texts[entry] = first + entry == rewrittenId ? newText : library_->loadString(first + entry);
+  const std::vector<peresources::StringEntry> expected =
+      withText(library_->strings(), rewrittenId, newText);
 
   FreeLanguageLibrary();
-  const bool committed =
-      peresources::replaceResource(QFile::encodeName(LibraryPath()).toStdString(),
+  const QString path = LibraryPath();
+  const peresources::UpdateError error =
+      peresources::replaceResource(QFile::encodeName(path).toStdString(),
                                    peresources::kStringTableType, static_cast<std::uint16_t>(block),
-                                   kStringTableLanguage, peresources::encodeStringBlock(texts)) ==
-      peresources::UpdateError::None;
-  if (!loadedOnEntry) return committed;
-  const bool reloaded = LoadLanguageLibrary();
-  return committed && reloaded;
+                                   kStringTableLanguage, peresources::encodeStringBlock(texts),
+                                   [&expected](const peresources::ResourceLibrary& rewritten) {
+                                     return rewritten.strings() == expected;
+                                   });
+  const bool reloaded = !loadedOnEntry || LoadLanguageLibrary();
+  if (error != peresources::UpdateError::None) {
+    loadFailure_ = QStringLiteral("The language library \"%1\" cannot be rewritten: %2.")
+                       .arg(path, QString::fromLatin1(peresources::describe(error)));
+    return false;
+  }
+  return reloaded;
 }

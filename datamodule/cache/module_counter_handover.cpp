@@ -74,10 +74,8 @@ void THydroDataModule::SaveComplexCounters() {
 }
 
 bool THydroDataModule::SetSmsModuleParameter(std::uint8_t value, std::uint8_t parameter) {
-  if (!HasSmsModule() || !SelectSmsModule()) return false;
-  return KryMsConnection
-      ->SendCommand(ModuloSMS,
-                    commands::smsSetting(static_cast<commands::SmsParameter>(parameter), value))
+  return SendSmsModuleCommand(
+             commands::smsSetting(static_cast<commands::SmsParameter>(parameter), value))
       .has_value();
 }
 

@@ -4,6 +4,7 @@
 
 #include "connect_plan.h"
 #include "hydro_data_module.h"
+#include "port_refusal.h"
 #include "tick_clock.h"
 
 namespace reefdesk {
@@ -19,6 +20,33 @@ constexpr int kSequenceRunningText = 977;
 constexpr int kWaitCaption = 220;
 constexpr int kWaitJoiningText = 221;
 constexpr int kWaitReadingText = 222;
+constexpr int kNoSuchPortText = 1091;
+constexpr int kPortPermissionText = 1092;
+constexpr int kJoinPortGroupText = 1093;
+constexpr int kPortBusyText = 1094;
+constexpr int kPortRefusedText = 1095;
+
+// The line under the join failure that says why the port did not open.
+QString PortOpenFailureLine(const TTranslator& translator,
+                            const TKryMsConnection::TPortOpenFailure& failure) {
+  const QString path = QString::fromLocal8Bit(failure.Path);
+  switch (connect::PortRefusalOf(failure.SystemError)) {
+    case connect::TPortRefusal::NoDevice:
+      return translator.GetComposedString(kNoSuchPortText, path);
+    case connect::TPortRefusal::PermissionDenied: {
+      QString line = translator.GetComposedString(kPortPermissionText, path);
+      const QString group = connect::DeviceGroupName(failure.Path);
+      if (!group.isEmpty()) line += u' ' + translator.GetComposedString(kJoinPortGroupText, group);
+      return line;
+    }
+    case connect::TPortRefusal::Busy:
+      return translator.GetComposedString(kPortBusyText, path);
+    case connect::TPortRefusal::Other:
+      break;
+  }
+  return translator.GetComposedString(kPortRefusedText, path) + u' ' +
+         connect::SystemErrorMessage(failure.SystemError);
+}
 
 }  // namespace
 
@@ -40,7 +68,9 @@ bool THydroDataModule::Connect(std::uint8_t mode) {
   FDimmerLightPassDone = false;
   if (!KryMsConnection->ConnectToBus()) {
     KryMsConnection->SetAnswerTimeout(connect::kAnswerTimeout);
-    return ConnectFailed(kJoinFailedText);
+    const auto& portRefused = KryMsConnection->PortOpenFailure();
+    return ConnectFailed(kJoinFailedText,
+                         portRefused ? PortOpenFailureLine(*Translator, *portRefused) : QString());
   }
   KryMsConnection->SetAnswerTimeout(connect::kAnswerTimeout);
   FConnectTick = TickCount();

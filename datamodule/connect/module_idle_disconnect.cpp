@@ -1,5 +1,5 @@
-// The disconnect after a bus error: traffic stops at once, the devices are
-// let go at the main loop's next idle moment.
+// The disconnect after a data-list error: traffic stops at once, the devices
+// are let go at the main loop's next idle moment.
 #include <QCoreApplication>
 
 #include "connect_plan.h"
@@ -41,6 +41,12 @@ void THydroDataModule::DoIdleDisconnect() {
 
 void THydroDataModule::KryDataListError(TComponent&, TMsComponentErrorCode error, int busError,
                                         TAbortMode&) {
+  if (FReadingFile && (error == mceFileNotFound || error == mceFileContent)) {
+    // The file failed, not the link: its reading stops there, and the
+    // command that reads it tells the user.
+    FFileDamaged = true;
+    return;
+  }
   ScheduleDisconnect();
   // A lost link the poll reports itself is told once, by the poll.
   if (FPollReportsLinkLoss) return;

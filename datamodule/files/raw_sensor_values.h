@@ -3,24 +3,15 @@
 // loaded.
 #pragma once
 
-#include "datamodel/transformations.h"
+#include "datamodel/transformation_switch.h"
 
 namespace reefdesk::files {
 
-class TRawSensorValues {
+class TRawSensorValues : public TTransformationSwitch {
  public:
   // Nothing without a transformation.
-  explicit TRawSensorValues(TBaseTransformation* transformation) : FTransformation(transformation) {
-    if (FTransformation) FTransformation->Enabled = false;
-  }
-  ~TRawSensorValues() {
-    if (FTransformation) FTransformation->Enabled = true;
-  }
-  TRawSensorValues(const TRawSensorValues&) = delete;
-  TRawSensorValues& operator=(const TRawSensorValues&) = delete;
-
- private:
-  TBaseTransformation* const FTransformation;
+  explicit TRawSensorValues(TBaseTransformation* transformation)
+      : TTransformationSwitch(transformation, false) {}
 };
 
 }  // namespace reefdesk::files

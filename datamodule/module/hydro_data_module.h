@@ -140,6 +140,30 @@ class THydroDataModule {
   // The destruction steps: external memory handler, Disconnect, controller
   // languages, update library. Safe to run more than once.
   void DataModuleDestroy();
+
+  // ---- Update library -------------------------------------------------------
+  // The controller update library the update flows use, read as data, never
+  // run, and loaded by the first service that needs it. A new path unloads
+  // the library of the old one; the same path keeps it.
+  void SetUpdateLibraryPath(const QString& path);
+  // Opens the library of FUpdateLibraryPath and reads its language and
+  // firmware counts (0 when missing) and its language names; false when the
+  // file is missing or not a library.
+  bool LoadUpdateLibrary();
+  // RCDATA 20000 read again; 0 when missing or the library does not load.
+  int GetUpdateFirmwareCount();
+  // RCDATA 23000; 0 when missing or the library does not load.
+  int GetUpdateCompatibilityValue();
+  // "" outside the names read.
+  QString GetUpdateLanguageName(int index);
+  // "FILE" image identifier deciphered into a buffer of its own: the plain
+  // length (32 bits, little-endian), then the plain bytes. None when the
+  // library does not load or the image is missing or too short.
+  std::optional<std::vector<std::uint8_t>> LoadEncryptedUpdateImage(int identifier);
+  // The same image deciphered into stream from its start, left at position
+  // 0. A missing or empty image or a failed decipher releases the library
+  // (the next service opens it again from the same path); false.
+  bool LoadUpdateImageStream(int identifier, QIODevice* stream);
   // Releases the update library and forgets its path, counts and names.
   // Safe when nothing is loaded.
   void UnloadUpdateLibrary();
@@ -250,6 +274,10 @@ class THydroDataModule {
   void SaveComplexCounters();
   // Command 136 [parameter][value] to the SMS module; false without one.
   bool SetSmsModuleParameter(std::uint8_t value, std::uint8_t parameter);
+  // A command to the SMS module: its reply data, none without a module or
+  // when the command fails.
+  std::optional<std::vector<std::uint8_t>> SendSmsModuleCommand(
+      const commands::CommandRequest& request);
 
   // ---- Status and alarm texts ---------------------------------------------
   // The system's state as status-bar flags; 0 when not connected.
@@ -289,6 +317,7 @@ class THydroDataModule {
   // The PC clock and time zone the controller clock follows; the machine's
   // own unless a test gives another.
   void SetPcClock(std::unique_ptr<TPcClock> pcClock) { FPcClock = std::move(pcClock); }
+  const TPcClock& PcClock() const { return *FPcClock; }
   // The wait after a lost clock; a real one unless a test gives another.
   void SetSleeper(std::unique_ptr<TSleeper> sleeper) { FSleeper = std::move(sleeper); }
 
@@ -352,10 +381,11 @@ class THydroDataModule {
   QString FormatPumpUnitName(const QString& name, int index);
   QString FormatDimmerLightName(const QString& name, int index);
   QString FormatDimmerPumpName(const QString& name, int index);
+  // The controller's table of sensors, one entry per probe.
+  TDefinitionTable SensorTable();
 
  private:
   TDefinitionTable PowerUnitTable();
-  TDefinitionTable SensorTable();
   TDefinitionTable PumpUnitTable();
   TDefinitionTable DimmerLightTable();
   TDefinitionTable DimmerPumpTable();
@@ -675,6 +705,12 @@ class THydroDataModule {
   // missing, refused, or not loaded whole; what was written to units before
   // a failure stays written.
   bool LoadConfigurationFile(const QString& fileName);
+  // Whether a configuration file's units fit the connected system, as the
+  // open command asks before it loads.
+  bool CheckConfigurationFile(const QString& fileName);
+  // The file last checked or loaded could not be opened or held malformed
+  // content: its reading stopped there, and the connection was kept.
+  bool ConfigurationFileDamaged() const { return FFileDamaged; }
   // The maker of the progress windows of loads and saves; without one they
   // show none.
   void SetLoadProgressWindows(files::TLoadProgressWindows* windows) {
@@ -766,6 +802,8 @@ class THydroDataModule {
   int FUpdateFirmwareCount = 0;
   std::unique_ptr<QStringList> FUpdateLanguageNames;
   QString FUpdateLibraryPath;
+  // Update flows on the stack: the main window does not close meanwhile.
+  int FUpdateFlowDepth = 0;
 
   // Clock.
   std::unique_ptr<TPcClock> FPcClock = std::make_unique<TSystemPcClock>();
@@ -809,6 +847,10 @@ class THydroDataModule {
   int FFileControllerVersion = 0;
   // A number of a unit's node could not be read: the load counts as failed.
   bool FFileDataError = false;
+  // A configuration file is being checked or loaded; it could not be opened
+  // or its content is malformed.
+  bool FReadingFile = false;
+  bool FFileDamaged = false;
   // The progress window of a load or save, while one exists.
   files::TLoadProgressReference FormCaricaDati;
   files::TMappingDialogs* FMappingDialogs = nullptr;
@@ -925,6 +967,11 @@ class THydroDataModule {
   bool SetUpController();
   std::uint64_t ResyncPeriodForUnits();
   void ShowVersionMessage(int text, TMessageIcon icon);
+
+  // The update library, loaded when it is not.
+  bool EnsureUpdateLibrary();
+  // Lets go of the update library's file, keeping its path.
+  void ReleaseUpdateLibraryHandle();
 
   // Construction steps.
   void SetComponentValues();

@@ -50,6 +50,29 @@ void TBlackoutPrograms::Delete(int index) {
   if (left >= 0) FTable.Set(left, TBlackoutField::WaitAfter, 0);
 }
 
+int TBlackoutPrograms::FirstFree() {
+  for (int i = 0; i < FTable.Count(); ++i)
+    if (!IsActive(i)) return i;
+  return -1;
+}
+
+bool TBlackoutPrograms::AddDefault(int unitEntry, int output) {
+  if (Find(unitEntry, output) >= 0) return true;
+  const int entry = FirstFree();
+  if (entry < 0) return false;
+  FTable.Set(entry, TBlackoutField::Output, encodings::MakeOutputReference(unitEntry, output));
+  FTable.Set(entry, TBlackoutField::Duration, kDefaultDuration);
+  FTable.Set(entry, TBlackoutField::WaitAfter, kDefaultWait);
+  Reorder(entry);
+  return true;
+}
+
+void TBlackoutPrograms::DeleteAll(int unitEntry, int output) {
+  const int reference = output + kOutputReferenceUnitStep * unitEntry;
+  for (int i = FTable.Count() - 1; i >= 0; --i)
+    if (FTable.Get(i, TBlackoutField::Output) == reference) Delete(i);
+}
+
 void TBlackoutPrograms::Copy(int from, int to) {
   for (const TBlackoutField field : kBlackoutFields) {
     const int value = FTable.Get(from, field);

@@ -27,6 +27,12 @@ class TBlackoutTable {
 // The operations on the table. An index outside it changes nothing.
 class TBlackoutPrograms {
  public:
+  // What a programme made by "On" holds, in seconds.
+  static constexpr int kDefaultDuration = 3600;
+  static constexpr int kDefaultWait = 1800;
+  // An output reference counts units in steps of 16.
+  static constexpr int kOutputReferenceUnitStep = 16;
+
   explicit TBlackoutPrograms(TBlackoutTable& table) : FTable(table) {}
 
   // Moves the entry up past shorter waits, then down past longer ones, so
@@ -38,6 +44,15 @@ class TBlackoutPrograms {
   int Find(int unitEntry, int output);
   // Frees an active entry and moves the active entries after it up by one.
   void Delete(int index);
+  // The first free entry (wait 0); -1 when every entry is active.
+  int FirstFree();
+  // Gives an output without a programme one with the default duration and
+  // wait in the first free entry (output, duration, wait, in that order) and
+  // moves it to its place. An output with a programme is left as it is.
+  // False when the output needed an entry and none was free.
+  bool AddDefault(int unitEntry, int output);
+  // Frees every entry that names the output, from the last to the first.
+  void DeleteAll(int unitEntry, int output);
 
  private:
   bool Contains(int index) { return index >= 0 && index < FTable.Count(); }

@@ -1,8 +1,15 @@
-// The data module's text message through the SMS module.
+// The data module's commands to the SMS module: a text message, and the
+// module's own commands.
 #include "hydro_data_module.h"
 #include "sms_message.h"
 
 namespace reefdesk {
+
+std::optional<std::vector<std::uint8_t>> THydroDataModule::SendSmsModuleCommand(
+    const commands::CommandRequest& request) {
+  if (!HasSmsModule() || !SelectSmsModule()) return std::nullopt;
+  return KryMsConnection->SendCommand(ModuloSMS, request);
+}
 
 int THydroDataModule::SendSms(const QString& text, const QString& number) {
   FSmsSent = false;

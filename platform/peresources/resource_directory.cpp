@@ -127,8 +127,8 @@ std::optional<ResourceId> ResourceDirectory::idOf(const Entry& entry) const {
   return ResourceId(std::move(*name));
 }
 
-std::optional<std::vector<ResourceEntry>> ResourceDirectory::allEntries() const {
-  std::vector<ResourceEntry> result;
+std::optional<Listing<DataEntry>> ResourceDirectory::listing() const {
+  Listing<DataEntry> result;
   Walk walk = startWalk();
   const auto root = table(0, walk);
   if (!root) return std::nullopt;
@@ -137,16 +137,19 @@ std::optional<std::vector<ResourceEntry>> ResourceDirectory::allEntries() const 
     const auto type = idOf(typeEntry);
     const auto names = subtable(typeEntry, walk);
     if (!type || !names) return std::nullopt;
+    ListedType<DataEntry>& listedType = result.emplace_back(ListedType<DataEntry>{*type, {}});
     for (std::uint32_t n = 0; n < names->count; ++n) {
       const Entry nameEntry = entry(*names, n);
       const auto name = idOf(nameEntry);
       const auto languages = subtable(nameEntry, walk);
       if (!name || !languages) return std::nullopt;
+      ListedName<DataEntry>& listedName =
+          listedType.names.emplace_back(ListedName<DataEntry>{*name, {}});
       for (std::uint32_t l = 0; l < languages->count; ++l) {
         const Entry language = entry(*languages, l);
         const auto data = dataEntry(language);
         if (!data || language.id > 0xffff) return std::nullopt;
-        result.push_back({*type, *name, static_cast<std::uint16_t>(language.id), *data});
+        listedName.languages.push_back({static_cast<std::uint16_t>(language.id), *data});
       }
     }
   }

@@ -21,13 +21,26 @@ struct DataEntry {
   std::uint32_t size;
 };
 
-// One resource of the directory: its type, name and language.
-struct ResourceEntry {
-  ResourceId type;
-  ResourceId name;
-  std::uint16_t language;
-  DataEntry data;
+// A directory's three levels as they are listed: every table's entries in
+// the file's order, an id listed twice and an empty table included, with
+// what each language entry leads to.
+template <typename Leaf>
+struct ListedLanguage {
+  std::uint16_t id;
+  Leaf leaf;
 };
+template <typename Leaf>
+struct ListedName {
+  ResourceId id;
+  std::vector<ListedLanguage<Leaf>> languages;
+};
+template <typename Leaf>
+struct ListedType {
+  ResourceId id;
+  std::vector<ListedName<Leaf>> names;
+};
+template <typename Leaf>
+using Listing = std::vector<ListedType<Leaf>>;
 
 class ResourceDirectory {
  public:
@@ -43,10 +56,10 @@ class ResourceDirectory {
   // left out.
   std::vector<std::pair<std::uint16_t, DataEntry>> numberedEntries(const ResourceId& type) const;
 
-  // Every resource of every type, name and language, in directory order;
-  // nothing when any table, entry or name of the directory is malformed, so
-  // that a rewrite never drops a resource it could not read.
-  std::optional<std::vector<ResourceEntry>> allEntries() const;
+  // The whole directory as it is listed; nothing when any table, entry or
+  // name of it is malformed, so that a rewrite never drops a resource it
+  // could not read.
+  std::optional<Listing<DataEntry>> listing() const;
 
  private:
   struct Entry {

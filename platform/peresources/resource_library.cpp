@@ -83,15 +83,22 @@ std::u16string ResourceLibrary::loadString(std::uint32_t id) const {
   return detail::decodeStringBlock(detail::ByteView(*bytes))[id % detail::kTextsPerBlock];
 }
 
+const std::vector<std::uint8_t>& ResourceLibrary::fileBytes() const { return contents_->bytes; }
+
 std::vector<StringEntry> ResourceLibrary::strings() const {
   std::vector<StringEntry> result;
   // Well-formed string blocks are distinct stretches of the file, so decoding
   // them all reads at most the file's size; a block that would go past it can
   // only be shared by several names and is left out.
   std::uint64_t bytesLeft = contents_->bytes.size();
+  // A block listed twice is the first one, as loadString() finds it: the
+  // texts of the second never show, even where the first has none.
+  std::vector<bool> blockSeen(0x10000, false);
   for (const auto& [block, entry] : contents_->directory().numberedEntries(kStringTableType)) {
+    if (block == 0 || blockSeen[block]) continue;  // block 0 holds no id
+    blockSeen[block] = true;
     const auto data = contents_->load(entry);
-    if (block == 0 || !data || data->size() > bytesLeft) continue;  // block 0 holds no id
+    if (!data || data->size() > bytesLeft) continue;
     bytesLeft -= data->size();
     const auto texts = detail::decodeStringBlock(*data);
     for (std::uint32_t i = 0; i < texts.size(); ++i) {
@@ -99,13 +106,8 @@ std::vector<StringEntry> ResourceLibrary::strings() const {
       result.push_back({(block - 1u) * detail::kTextsPerBlock + i, texts[i]});
     }
   }
-  // A block listed twice counts once, as loadString() finds the first.
-  std::stable_sort(result.begin(), result.end(),
-                   [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
-  const auto duplicates =
-      std::unique(result.begin(), result.end(),
-                  [](const StringEntry& a, const StringEntry& b) { return a.id == b.id; });
-  result.erase(duplicates, result.end());
+  std::sort(result.begin(), result.end(),
+            [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
   return result;
 }
 

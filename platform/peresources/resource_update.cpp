@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -83,9 +83,23 @@ struct IdOrder {
   }
 };
 
-using Languages = std::map<std::uint16_t, std::vector<std::uint8_t>>;
-using Names = std::map<ResourceId, Languages, IdOrder>;
-using Tree = std::map<ResourceId, Names, IdOrder>;
+// The directory with each resource's bytes, kept as the file lists it: its
+// order decides which of two languages a lookup without 1033 takes, and which
+// of an id listed twice it finds, so a rebuilt file reads as the old one did.
+using Bytes = std::span<const std::uint8_t>;
+using Tree = detail::Listing<Bytes>;
+
+// The entry of entries with id, as a lookup finds it (the first listed); a
+// new one goes where the table's order puts it.
+template <typename Entries, typename Id, typename Less>
+auto& entryFor(Entries& entries, const Id& id, Less less) {
+  const auto same = [&](const auto& entry) { return !less(entry.id, id) && !less(id, entry.id); };
+  if (const auto found = std::find_if(entries.begin(), entries.end(), same); found != entries.end())
+    return *found;
+  const auto place = std::find_if(entries.begin(), entries.end(),
+                                  [&](const auto& entry) { return less(id, entry.id); });
+  return *entries.insert(place, typename Entries::value_type{id, {}});
+}
 
 // Lays the tree out as a resource section that is loaded at sectionRva:
 // every table first (root, types, names), then the names, the data entries
@@ -107,19 +121,19 @@ class SectionWriter {
     // All type tables come first, then all language tables.
     std::vector<std::size_t> typeTables;
     std::size_t index = 0;
-    for (const auto& [type, names] : tree_) {
+    for (const auto& type : tree_) {
       typeTables.push_back(nextTable);
-      writeEntry(root, index++, writeId(type, nextName), nextTable | kHighBit);
-      nextTable += tableLength(names.size());
+      writeEntry(root, index++, writeId(type.id, nextName), nextTable | kHighBit);
+      nextTable += tableLength(type.names.size());
     }
     auto typeTable = typeTables.begin();
-    for (const auto& [type, names] : tree_) {
-      writeTableHeader(*typeTable, names);
+    for (const auto& type : tree_) {
+      writeTableHeader(*typeTable, type.names);
       index = 0;
-      for (const auto& [name, languages] : names) {
-        writeEntry(*typeTable, index++, writeId(name, nextName), nextTable | kHighBit);
-        writeLanguageTable(nextTable, languages, nextDataEntry, nextData);
-        nextTable += tableLength(languages.size());
+      for (const auto& name : type.names) {
+        writeEntry(*typeTable, index++, writeId(name.id, nextName), nextTable | kHighBit);
+        writeLanguageTable(nextTable, name.languages, nextDataEntry, nextData);
+        nextTable += tableLength(name.languages.size());
       }
       ++typeTable;
     }
@@ -139,15 +153,15 @@ class SectionWriter {
     std::size_t names = 0;
     std::size_t leaves = 0;
     std::size_t data = 0;
-    for (const auto& [type, typeNames] : tree_) {
-      tables += tableLength(typeNames.size());
-      names += nameLength(type);
-      for (const auto& [name, languages] : typeNames) {
-        tables += tableLength(languages.size());
-        names += nameLength(name);
-        leaves += languages.size();
-        for (const auto& [language, bytes] : languages)
-          data += alignUp(bytes.size(), kDataAlignment);
+    for (const auto& type : tree_) {
+      tables += tableLength(type.names.size());
+      names += nameLength(type.id);
+      for (const auto& name : type.names) {
+        tables += tableLength(name.languages.size());
+        names += nameLength(name.id);
+        leaves += name.languages.size();
+        for (const auto& language : name.languages)
+          data += alignUp(language.leaf.size(), kDataAlignment);
       }
     }
     namesStart_ = tables;
@@ -159,7 +173,7 @@ class SectionWriter {
   template <typename Table>
   void writeTableHeader(std::size_t offset, const Table& table) {
     const auto named = std::count_if(table.begin(), table.end(),
-                                     [](const auto& entry) { return !entry.first.isNumber(); });
+                                     [](const auto& entry) { return !entry.id.isNumber(); });
     putU16(bytes_, offset + 12, static_cast<std::uint32_t>(named));
     putU16(bytes_, offset + 14, static_cast<std::uint32_t>(table.size() - named));
   }
@@ -181,8 +195,9 @@ class SectionWriter {
     return static_cast<std::uint32_t>(offset) | kHighBit;
   }
 
-  void writeLanguageTable(std::size_t table, const Languages& languages, std::size_t& nextDataEntry,
-                          std::size_t& nextData) {
+  void writeLanguageTable(std::size_t table,
+                          const std::vector<detail::ListedLanguage<Bytes>>& languages,
+                          std::size_t& nextDataEntry, std::size_t& nextData) {
     putU16(bytes_, table + 14, static_cast<std::uint32_t>(languages.size()));
     std::size_t index = 0;
     for (const auto& [language, data] : languages) {
@@ -239,6 +254,8 @@ std::string_view describe(UpdateError error) {
       return "the library's resources are not at its end";
     case UpdateError::TooLarge:
       return "the library would grow too large";
+    case UpdateError::Unsound:
+      return "the rewritten library would not read back as it should";
     case UpdateError::CannotWrite:
       return "the library cannot be written";
   }
@@ -270,19 +287,25 @@ std::variant<std::vector<std::uint8_t>, UpdateError> withResourceReplaced(
   // The tree of every resource, with its bytes. Well-formed resources are
   // distinct stretches of the file, so together they are no larger than it;
   // resources that share bytes past that are taken as damage.
-  const auto entries = detail::ResourceDirectory(image.resourceArea()).allEntries();
-  if (!entries) return UpdateError::DamagedResources;
+  const auto listing = detail::ResourceDirectory(image.resourceArea()).listing();
+  if (!listing) return UpdateError::DamagedResources;
   Tree tree;
   std::uint64_t bytesLeft = bytes.size();
-  for (const detail::ResourceEntry& entry : *entries) {
-    const auto stored = image.map(entry.data.rva, entry.data.size);
-    if (!stored || stored->size() > bytesLeft) return UpdateError::DamagedResources;
-    bytesLeft -= stored->size();
-    // A resource listed twice keeps its first bytes, as a lookup finds them.
-    tree[entry.type][entry.name].try_emplace(entry.language, stored->bytes().begin(),
-                                             stored->bytes().end());
+  for (const auto& listedType : *listing) {
+    auto& treeType = tree.emplace_back(detail::ListedType<Bytes>{listedType.id, {}});
+    for (const auto& listedName : listedType.names) {
+      auto& treeName = treeType.names.emplace_back(detail::ListedName<Bytes>{listedName.id, {}});
+      for (const auto& [id, entry] : listedName.languages) {
+        const auto stored = image.map(entry.rva, entry.size);
+        if (!stored || stored->size() > bytesLeft) return UpdateError::DamagedResources;
+        bytesLeft -= stored->size();
+        treeName.languages.push_back({id, stored->bytes()});
+      }
+    }
   }
-  tree[type][name][language].assign(data.begin(), data.end());
+  auto& names = entryFor(tree, type, IdOrder{}).names;
+  auto& languages = entryFor(names, name, IdOrder{}).languages;
+  entryFor(languages, language, std::less<std::uint16_t>{}).leaf = data;
 
   // The section that holds the directory must start with it and be the last
   // of the file, both in memory and on disk, so that it can grow.
@@ -316,15 +339,25 @@ std::variant<std::vector<std::uint8_t>, UpdateError> withResourceReplaced(
   const std::uint64_t headersEnd =
       places.sectionTable + places.sectionCount * detail::PeImage::kSectionHeaderLength;
   if (rawOffset < headersEnd) return UpdateError::ResourcesNotLast;
+  // A section without stored bytes still names a file offset, and a reader
+  // checks it against the file's length; one inside the old resource bytes
+  // must stay inside the file when the new resources are shorter.
+  std::uint64_t namedEnd = rawOffset;
   for (std::size_t i = 0; i < places.sectionCount; ++i) {
     const std::uint64_t header = places.sectionTable + i * detail::PeImage::kSectionHeaderLength;
-    if (header == *resourceHeader || *file.u32(header + 16) == 0) continue;
-    if (std::uint64_t{*file.u32(header + 20)} + *file.u32(header + 16) > rawOffset)
+    if (header == *resourceHeader) continue;
+    const std::uint32_t storedLength = *file.u32(header + 16);
+    const std::uint64_t storedOffset = *file.u32(header + 20);
+    if (storedLength == 0) {
+      namedEnd = std::max(namedEnd, storedOffset);
+    } else if (storedOffset + storedLength > rawOffset) {
       return UpdateError::ResourcesNotLast;
+    }
   }
 
   const std::vector<std::uint8_t> section = SectionWriter(tree, resourceRva).write();
-  const std::uint64_t newRawLength = alignUp(section.size(), *fileAlignment);
+  const std::uint64_t newRawLength =
+      alignUp(std::max<std::uint64_t>(section.size(), namedEnd - rawOffset), *fileAlignment);
   const std::uint64_t sizeOfImage =
       alignUp(std::uint64_t{resourceRva} + section.size(), *sectionAlignment);
   if (rawOffset + newRawLength > ResourceLibrary::kMaxFileSize || sizeOfImage > 0xffffffffu)
@@ -344,15 +377,17 @@ std::variant<std::vector<std::uint8_t>, UpdateError> withResourceReplaced(
 
 UpdateError replaceResource(const std::filesystem::path& path, const ResourceId& type,
                             const ResourceId& name, std::uint16_t language,
-                            std::span<const std::uint8_t> data) {
+                            std::span<const std::uint8_t> data, const RewriteCheck& check) {
   auto read = detail::readLibraryFile(path);
   if (std::holds_alternative<OpenError>(read)) return UpdateError::CannotOpen;
   auto rewritten = withResourceReplaced(std::move(std::get<std::vector<std::uint8_t>>(read)), type,
                                         name, language, data);
   if (const auto* error = std::get_if<UpdateError>(&rewritten)) return *error;
-  return replaceFile(path, std::get<std::vector<std::uint8_t>>(rewritten))
-             ? UpdateError::None
-             : UpdateError::CannotWrite;
+  const auto reopened =
+      ResourceLibrary::fromBytes(std::move(std::get<std::vector<std::uint8_t>>(rewritten)));
+  if (!reopened.library || (check && !check(*reopened.library))) return UpdateError::Unsound;
+  return replaceFile(path, reopened.library->fileBytes()) ? UpdateError::None
+                                                          : UpdateError::CannotWrite;
 }
 
 }  // namespace peresources

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
+#include "vtable_slot.h"
 
 namespace {
 
@@ -13,19 +12,7 @@ using krymsbus::TKryMSBus;
 using krymsbus::TStream;
 using krymsbus::TUpgradeCallBack;
 
-// Itanium C++ ABI: a pointer to a virtual member function holds
-// 1 + the byte offset of its vtable entry.
-template <typename Member>
-int vtableSlotOf(Member member) {
-  struct Representation {
-    std::uintptr_t pointer;
-    std::ptrdiff_t adjustment;
-  } representation{};
-  static_assert(sizeof(Member) == sizeof(Representation));
-  std::memcpy(&representation, &member, sizeof representation);
-  EXPECT_EQ(representation.pointer % sizeof(void*), 1u) << "not virtual";
-  return static_cast<int>((representation.pointer - 1) / sizeof(void*));
-}
+using reefdesk::test::VtableSlotOf;
 
 struct SlotCase {
   const char* name;
@@ -34,7 +21,7 @@ struct SlotCase {
 };
 
 #define SLOT(n, member) \
-  SlotCase { #member, n, vtableSlotOf(&TKryMSBus::member) }
+  SlotCase { #member, n, VtableSlotOf(&TKryMSBus::member) }
 
 TEST(BusAbi, EveryOperationSitsInItsSlot) {
   using FileUpgrade = int (TKryMSBus::*)(char*, bool, TUpgradeCallBack, void*) noexcept;
@@ -95,7 +82,7 @@ TEST(BusAbi, EveryOperationSitsInItsSlot) {
       SLOT(52, ReadByAddress),
       SLOT(53, WriteByAddress),
       SlotCase{"UpgradeFirmware(file)", 54,
-               vtableSlotOf(static_cast<FileUpgrade>(&TKryMSBus::UpgradeFirmware))},
+               VtableSlotOf(static_cast<FileUpgrade>(&TKryMSBus::UpgradeFirmware))},
       SLOT(55, RegisterCallBack),
       SLOT(56, GetLastError),
       SLOT(57, ClearLastError),
@@ -123,7 +110,7 @@ TEST(BusAbi, EveryOperationSitsInItsSlot) {
       SLOT(79, GetBootEcho),
       SLOT(80, ChangeEchoMode),
       SlotCase{"UpgradeFirmware(stream)", 81,
-               vtableSlotOf(static_cast<StreamUpgrade>(&TKryMSBus::UpgradeFirmware))},
+               VtableSlotOf(static_cast<StreamUpgrade>(&TKryMSBus::UpgradeFirmware))},
       SLOT(82, SetEnumerationTimeout),
       SLOT(83, GetEnumerationTimeout),
       SLOT(84, SetAutoInsertEchoOnBoot),

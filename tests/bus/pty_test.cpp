@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -287,6 +291,40 @@ TEST_F(PtyTest, ASecondObjectCannotOpenTheSamePort) {
   EXPECT_FALSE(second->IsPortOpen());
   ASSERT_TRUE(Write({0x42}, false)) << "the first object keeps the port";
   EXPECT_EQ(pty.Receive(1, 1s), Bytes{0x42});
+}
+
+TEST_F(PtyTest, APortThatCannotBeOpenedLeavesTheSystemsAnswerInErrno) {
+  OpenSlave();  // held by this object
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("pty-open-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string plainFile = (folder / "not-a-port").string();
+  std::ofstream(plainFile) << "x";
+  struct Case {
+    const char* name;
+    std::string path;
+    std::vector<int> systemErrors;  // any of these
+  };
+  const Case cases[] = {
+      {"missing", (folder / "ttyNOPE").string(), {ENOENT}},
+      {"not a terminal", plainFile, {ENOTTY}},
+      // Another object holds it: TIOCEXCL refuses a user, the lock refuses root.
+      {"held", pty.Slave(), {EBUSY, EWOULDBLOCK}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto other = NewObject();
+    ASSERT_TRUE(other->SetPortName(c.path.c_str()));
+    errno = 0;
+    const bool opened = other->OpenPort();
+    const int systemError = errno;
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(other->GetLastError(), mbePortOpenFailed);
+    EXPECT_NE(std::find(c.systemErrors.begin(), c.systemErrors.end(), systemError),
+              c.systemErrors.end())
+        << "errno " << systemError;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PtyTest, BreakOpensThePortAndLeavesItOpen) {

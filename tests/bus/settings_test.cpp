@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -130,7 +131,11 @@ TEST(BusSettings, PortNameIsOpenedInsteadOfThePortNumberUntilSetPortClearsIt) {
   std::array<char, 64> name{};
   ASSERT_TRUE(bus.GetPortName(name.data(), static_cast<int>(name.size())));
   EXPECT_STREQ(name.data(), "") << "port 2 has no entry in a table of one line";
-  EXPECT_FALSE(bus.OpenPort());
+  errno = EINVAL;
+  const bool opened = bus.OpenPort();
+  const int systemError = errno;
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(systemError, 0) << "no device was named, so the system gave no answer";
   EXPECT_EQ(bus.GetLastError(), mbePortOpenFailed);
 
   ASSERT_TRUE(bus.SetPortName(testing::kLinePath));

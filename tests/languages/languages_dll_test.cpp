@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <map>
 
+#include "peresources/resource_library.h"
 #include "text_catalogue.h"
 #include "translator/translator.h"
 
@@ -43,6 +46,34 @@ TEST_F(LanguagesDllTest, EveryCatalogueTextLoadsInBothLanguages) {
       EXPECT_EQ(translator.GetComposedString(number, "«x»"), composed) << "text " << number;
     }
   }
+}
+
+TEST(LanguagesDllRewriteTest, ACopyOfTheBuiltLibraryTakesANewTextAndKeepsEveryOther) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("Languages.dll");
+  ASSERT_TRUE(
+      QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath("Languages.dll"), path));
+  ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+  const auto stringsOf = [&path] {
+    auto opened = peresources::ResourceLibrary::openAsData(QFile::encodeName(path).toStdString());
+    return opened.library ? opened.library->strings() : std::vector<peresources::StringEntry>{};
+  };
+  const auto before = stringsOf();
+  TTranslator translator;
+  translator.SetDllName(path);
+  ASSERT_TRUE(translator.LoadLanguageLibrary());
+  constexpr int kText = 45;
+  ASSERT_TRUE(translator.SetString(kText, "Bus not joined", 1))
+      << translator.LoadFailure().toStdString();
+  EXPECT_EQ(translator.GetString(kText), "Bus not joined");
+
+  const auto rewrittenId = static_cast<std::uint32_t>(translator.MaxStrings() + kText);
+  auto expected = before;
+  for (auto& entry : expected) {
+    if (entry.id == rewrittenId) entry.text = u"Bus not joined";
+  }
+  EXPECT_EQ(stringsOf(), expected);
+  EXPECT_FALSE(expected.empty());
 }
 
 }  // namespace

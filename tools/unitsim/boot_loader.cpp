@@ -1,5 +1,7 @@
 #include "boot_loader.h"
 
+#include <tuple>
+
 #include "data_requests.h"
 #include "unit_commands.h"
 
@@ -17,11 +19,10 @@ enum BootCommand : std::uint8_t {
   kBootLoaderCheck = 37,
 };
 
-void returnToApplication(Unit& unit) {
+// The application the unit holds starts: a new one after a download.
+void startApplication(Unit& unit) {
   unit.boot.active = false;
   unit.boot.receiving = false;
-  unit.identity.versionMajor = unit.bootLoader.nextMajor;
-  unit.identity.versionMinor = unit.bootLoader.nextMinor;
   // The application starts afresh, at its own rate and echo.
   unit.baudRate = unit.identity.baudRate;
   unit.echoes = unit.identity.echoes;
@@ -32,8 +33,8 @@ Reply receiveLine(Unit& unit, std::uint8_t command, std::span<const std::uint8_t
   BootLoaderState& boot = unit.boot;
   if (!boot.receiving) return rejected();
   ++boot.linesThisPass;
-  if (boot.pass == 1 && unit.failDownloadLine == boot.linesThisPass) {
-    unit.failDownloadLine.reset();
+  if ((boot.pass == 1 || unit.failLineEveryPass) && unit.failDownloadLine == boot.linesThisPass) {
+    if (!unit.failLineEveryPass) unit.failDownloadLine.reset();
     return negative();
   }
   boot.image.push_back(DownloadLine{command, Bytes(bytes.begin(), bytes.end())});
@@ -42,8 +43,8 @@ Reply receiveLine(Unit& unit, std::uint8_t command, std::span<const std::uint8_t
 
 Reply bootLoaderInfo(const Unit& unit) {
   const BootLoaderIdentity& info = unit.bootLoader;
-  return done({info.status, static_cast<std::uint8_t>(unit.identity.model & 0xFF),
-               static_cast<std::uint8_t>(unit.identity.model >> 8), info.byte3, info.hardwareKind,
+  return done({info.status, static_cast<std::uint8_t>(info.applicationModel & 0xFF),
+               static_cast<std::uint8_t>(info.applicationModel >> 8), info.byte3, info.hardwareKind,
                info.byte5});
 }
 
@@ -78,11 +79,29 @@ Reply answerBootLoaderRequest(Unit& unit, std::uint8_t type,
     case kDownloadEnd: {
       if (!unit.boot.receiving) return rejected();
       Reply reply = done();
-      reply.afterwards = [&unit] { returnToApplication(unit); };
+      reply.afterwards = [&unit] {
+        unit.boot.downloads.push_back(unit.boot.image);
+        BootLoaderIdentity& loader = unit.bootLoader;
+        if (loader.updatesItselfTo) {
+          std::tie(loader.versionMajor, loader.versionMinor) = *loader.updatesItselfTo;
+          loader.updatesItselfTo.reset();
+          enterBootLoaderNow(unit);
+          return;
+        }
+        unit.identity.versionMajor = unit.bootLoader.nextMajor;
+        unit.identity.versionMinor = unit.bootLoader.nextMinor;
+        ++unit.firmwareStarts;
+        startApplication(unit);
+      };
       return reply;
     }
-    case kBootLoaderCheck:
-      return data.size() <= 1 ? done() : negative();
+    case kBootLoaderCheck: {
+      if (data.size() > 1) return negative();
+      Reply reply = done();
+      // Without data: leave the boot loader for the application it holds.
+      if (data.empty()) reply.afterwards = [&unit] { startApplication(unit); };
+      return reply;
+    }
     default:
       return rejected();
   }

@@ -40,6 +40,16 @@ bool BusMaster::awaitingReply() const {
 }
 
 void BusMaster::tick(Clock::time_point now) {
+  // A controller in its boot loader runs no bus; a new firmware, once
+  // started, runs it anew whoever held it before.
+  if (controller_.boot.active) return;
+  if (controller_.firmwareStarts != firmwareStarts_) {
+    firmwareStarts_ = controller_.firmwareStarts;
+    log_.record("controller", {}, "new firmware started: the bus runs anew");
+    step_ = Step::kOffer;
+    nextUnit_ = 0;
+    nextActionAt_ = now;
+  }
   if (now < nextActionAt_ || step_ == Step::kGuestHolds) return;
   if (awaitingReply()) {
     if (step_ == Step::kAwaitOfferAnswer) {

@@ -70,6 +70,7 @@ class BusMaster : public BusMasterLink {
   FrameLog& log_;
 
   Step step_ = Step::kOffer;
+  int firmwareStarts_ = 0;  // of the controller, as last seen
   Clock::time_point nextActionAt_{};
   std::size_t nextUnit_ = 0;
   std::uint16_t offers_ = 0;

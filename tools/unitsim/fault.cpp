@@ -31,6 +31,7 @@ constexpr std::array kFaultNames{
     FaultName{"trailing", FaultKind::kTrailingBytes, 2, kAnyValue},
     FaultName{"bad-escape", FaultKind::kBadEscape, 0, kAnyValue},
     FaultName{"fail-line", FaultKind::kFailDownloadLine, 1, kAnyValue},
+    FaultName{"fail-line-every-pass", FaultKind::kFailDownloadLineEveryPass, 1, kAnyValue},
     FaultName{"pass", FaultKind::kPass, 0, kAnyValue},
 };
 

@@ -185,7 +185,14 @@ void readBootLoader(Unit& unit, const QJsonObject& json) {
   BootLoaderIdentity& boot = unit.bootLoader;
   boot.nextMajor = unit.identity.versionMajor;
   boot.nextMinor = static_cast<std::uint8_t>(unit.identity.versionMinor + 1);
+  boot.applicationModel = unit.identity.model;
   if (json.isEmpty()) return;
+  boot.applicationModel =
+      static_cast<std::uint16_t>(integer(json, "model", 0, 65535, unit.identity.model));
+  boot.atPowerOn = flag(json, "atPowerOn");
+  if (json.contains(QLatin1String("updatesItselfTo"))) {
+    boot.updatesItselfTo = version(json, "updatesItselfTo");
+  }
   boot.status = static_cast<std::uint8_t>(integer(json, "status", 0, 255, 0));
   boot.byte3 = static_cast<std::uint8_t>(integer(json, "byte3", 0, 255, 0));
   boot.hardwareKind = static_cast<std::uint8_t>(integer(json, "hardwareKind", 0, 255, 0));

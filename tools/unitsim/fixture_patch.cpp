@@ -83,6 +83,38 @@ FixturePatch& FixturePatch::setEcho(std::uint8_t address, bool echoes) {
   return setUnitField(address, "echo", echoes);
 }
 
+FixturePatch& FixturePatch::setBootLoaderFields(std::uint8_t address, const QJsonObject& fields) {
+  return change(address, "boot loader", [fields](QJsonObject& unit) {
+    QJsonObject boot = unit.value(QLatin1String("bootLoader")).toObject();
+    for (auto field = fields.begin(); field != fields.end(); ++field)
+      boot.insert(field.key(), field.value());
+    unit.insert(QLatin1String("bootLoader"), boot);
+    return true;
+  });
+}
+
+FixturePatch& FixturePatch::startInBootLoader(std::uint8_t address, std::uint16_t applicationModel,
+                                              std::uint8_t major, std::uint8_t minor) {
+  return setBootLoaderFields(address, QJsonObject{{"atPowerOn", true},
+                                                  {"model", applicationModel},
+                                                  {"version", QJsonArray{major, minor}}});
+}
+
+FixturePatch& FixturePatch::setBootLoaderIdentity(std::uint8_t address, std::uint8_t status,
+                                                  std::uint8_t major, std::uint8_t minor) {
+  return setBootLoaderFields(
+      address, QJsonObject{{"status", status}, {"version", QJsonArray{major, minor}}});
+}
+
+FixturePatch& FixturePatch::setBootLoaderUpdate(std::uint8_t address, std::uint8_t major,
+                                                std::uint8_t minor) {
+  return setBootLoaderFields(address, QJsonObject{{"updatesItselfTo", QJsonArray{major, minor}}});
+}
+
+FixturePatch& FixturePatch::setAddress(std::uint8_t address, std::uint8_t newAddress) {
+  return setUnitField(address, "address", newAddress);
+}
+
 FixturePatch& FixturePatch::setProgramVersions(
     std::uint8_t address, const std::vector<std::pair<std::uint8_t, std::uint8_t>>& records) {
   QJsonArray pairs;

@@ -26,6 +26,17 @@ class FixturePatch {
   FixturePatch& setDeviceId(std::uint8_t address, std::uint16_t deviceId);
   FixturePatch& setBigEndian(std::uint8_t address, bool bigEndian);
   FixturePatch& setEcho(std::uint8_t address, bool echoes);
+  // The unit is switched on in its boot loader of that version, which reports
+  // applicationModel (0: a unit that does not know what it is).
+  FixturePatch& startInBootLoader(std::uint8_t address, std::uint16_t applicationModel,
+                                  std::uint8_t major, std::uint8_t minor);
+  // The boot loader's status byte (0: a boot loader the update flows take)
+  // and version.
+  FixturePatch& setBootLoaderIdentity(std::uint8_t address, std::uint8_t status, std::uint8_t major,
+                                      std::uint8_t minor);
+  // The boot loader takes its first download as its own update to that version.
+  FixturePatch& setBootLoaderUpdate(std::uint8_t address, std::uint8_t major, std::uint8_t minor);
+  FixturePatch& setAddress(std::uint8_t address, std::uint8_t newAddress);
   // The controller's answer to command 3: [minor version, flags] pairs; none
   // makes it reject the command.
   FixturePatch& setProgramVersions(
@@ -48,6 +59,7 @@ class FixturePatch {
   using UnitChange = std::function<bool(QJsonObject& unit)>;
   FixturePatch& change(std::uint8_t address, std::string what, UnitChange unitChange);
   FixturePatch& setUnitField(std::uint8_t address, const char* key, const QJsonValue& value);
+  FixturePatch& setBootLoaderFields(std::uint8_t address, const QJsonObject& fields);
   FixturePatch& setItemContent(std::uint8_t address, const std::string& item, const char* key,
                                const QJsonValue& content);
 

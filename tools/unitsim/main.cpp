@@ -30,7 +30,8 @@ constexpr const char* kUsage =
     "                      repeated, faults are used in the order given. FAULT is\n"
     "                      silence, bad-checksum, busy[:K], code[:C], no-echo,\n"
     "                      wrong-echo, gap[:MS], truncated, short-length,\n"
-    "                      trailing[:N], bad-escape, fail-line[:K] or pass[:K]\n"
+    "                      trailing[:N], bad-escape, fail-line[:K],\n"
+    "                      fail-line-every-pass[:K] or pass[:K]\n"
     "                      (K exchanges unspoilt, to reach a later one)\n"
     "  --help              show this text\n";
 

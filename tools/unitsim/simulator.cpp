@@ -141,8 +141,10 @@ bool Simulator::queueFault(std::uint8_t address, const Fault& fault) {
   std::lock_guard lock(mutex_);
   Unit* unit = findUnit(address);
   if (unit == nullptr || fault.count < 1) return false;
-  if (fault.kind == FaultKind::kFailDownloadLine) {
+  if (fault.kind == FaultKind::kFailDownloadLine ||
+      fault.kind == FaultKind::kFailDownloadLineEveryPass) {
     unit->failDownloadLine = fault.value;
+    unit->failLineEveryPass = fault.kind == FaultKind::kFailDownloadLineEveryPass;
   } else {
     unit->faults.push_back(fault);
   }
@@ -162,7 +164,8 @@ std::optional<UnitStatus> Simulator::unitStatus(std::uint8_t address) const {
                     unit->echoes,
                     unit->baudRate,
                     unit->boot.pass,
-                    unit->boot.image};
+                    unit->boot.image,
+                    unit->boot.downloads};
 }
 
 std::optional<UnitClock> Simulator::unitClock(std::uint8_t address) const {
@@ -178,6 +181,14 @@ bool Simulator::setUnitClock(std::uint8_t address, const UnitClock& clock) {
   if (unit == nullptr) return false;
   setClockSecondsSince2000(*unit, clock.secondsSince2000);
   unit->clockLost = clock.lost;
+  return true;
+}
+
+bool Simulator::setNewBatteryReply(std::uint8_t address, std::uint8_t reply) {
+  std::lock_guard lock(mutex_);
+  Unit* unit = findUnit(address);
+  if (unit == nullptr) return false;
+  unit->newBatteryReply = reply;
   return true;
 }
 

@@ -38,7 +38,8 @@ struct UnitStatus {
   bool echoes = false;
   std::uint32_t baudRate = 0;
   int downloadPasses = 0;
-  std::vector<DownloadLine> image;
+  std::vector<DownloadLine> image;                   // lines of the latest pass
+  std::vector<std::vector<DownloadLine>> downloads;  // every finished download, oldest first
 };
 
 // A unit's real-time clock: its date and time in seconds since 2000-01-01
@@ -71,6 +72,9 @@ class Simulator {
   // The unit's clock now; a setting runs on from the moment it is made.
   std::optional<UnitClock> unitClock(std::uint8_t address) const;
   bool setUnitClock(std::uint8_t address, const UnitClock& clock);
+  // The first reply byte of an SMS module to command 131 (a new battery):
+  // 0, as it starts, when it takes it, another number when it does not.
+  bool setNewBatteryReply(std::uint8_t address, std::uint8_t reply);
   bool guestHoldsBus() const;
   // The item writes and settings the unit took since the simulator started.
   std::optional<UnitJournal> journal(std::uint8_t address) const;

@@ -10,6 +10,7 @@ void Unit::powerOn() {
   echoes = identity.echoes;
   baudRate = identity.baudRate;
   boot = BootLoaderState{};
+  boot.active = bootLoader.atPowerOn;
 }
 
 DataItem* Unit::findItem(std::uint16_t code) {

@@ -62,6 +62,14 @@ struct BootLoaderIdentity {
   std::uint8_t versionMinor = 0;
   std::uint8_t nextMajor = 0;
   std::uint8_t nextMinor = 0;
+  // The model of the application it expects (command 30); 0 for a unit that
+  // does not know what it is.
+  std::uint16_t applicationModel = 0;
+  // The unit is switched on in its boot loader (no application runs).
+  bool atPowerOn = false;
+  // A boot loader that takes its first download as its own update: it
+  // restarts as this version of itself instead of starting the application.
+  std::optional<std::pair<std::uint8_t, std::uint8_t>> updatesItselfTo;
 };
 
 // The Ethernet module's paged flash, reached page by page through its page
@@ -87,6 +95,8 @@ struct BootLoaderState {
   bool receiving = false;  // between command 31 and command 35
   int linesThisPass = 0;
   std::vector<DownloadLine> image;  // lines of the latest pass
+  // The lines of every download that ended with command 35, oldest first.
+  std::vector<std::vector<DownloadLine>> downloads;
 };
 
 class Unit {
@@ -106,9 +116,13 @@ class Unit {
   std::uint32_t baudRate = 9600;
   std::int64_t clockOffsetSeconds = 0;  // unit time = system time + offset
   bool clockLost = false;
-  UnitJournal journal;  // item writes and command-136 settings the PC sent
+  UnitJournal journal;               // item writes and command-136 settings the PC sent
+  std::uint8_t newBatteryReply = 0;  // the SMS module's answer to command 131
   std::deque<Fault> faults;
   std::optional<int> failDownloadLine;
+  bool failLineEveryPass = false;
+  int firmwareStarts = 0;  // the times a downloaded application started  // failDownloadLine spoils
+                           // every pass, not the first only
   BootLoaderState boot;
 
   // Puts the run-time state as it is when the unit is switched on.

@@ -90,6 +90,8 @@ Reply calibrate(const Unit& unit, Data data) {
   if (data.size() != 4) return negative();
   if (is(unit, kSensorUnit) && data[1] == kCalibrationStart)
     return done({kSensorCalibrationPoints});
+  // The SMS module takes a new battery this way and says whether it did.
+  if (is(unit, kSmsModule)) return done({unit.newBatteryReply});
   return done();
 }
 

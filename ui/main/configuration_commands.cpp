@@ -1,5 +1,6 @@
 #include "configuration_commands.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -20,6 +21,7 @@ constexpr int kSmsModuleText = 595;
 constexpr int kOtherSystemText = 706;
 constexpr int kSilentUnitText = 707;
 constexpr int kSmsModuleBusyText = 895;
+constexpr int kDamagedFileText = 1086;
 // The alarm flag of a unit or module that does not answer: a load then
 // cannot reach every unit.
 constexpr std::uint32_t kSilentUnitFlag = 0x0010;
@@ -51,8 +53,10 @@ void TConfigurationCommands::ActionCaricaExecute() {
   // The check remembers the file's name; a load that then fails must not
   // leave it for a later save to overwrite unasked.
   const std::string nameBefore = list.GetFileName();
-  if (!list.CheckSystemComposition(fileName.toStdString())) {
-    ui.ShowMessage(Text(kOtherSystemText), Text(kLoadCaption), TMessageIcon::Error);
+  if (!FModule.CheckConfigurationFile(fileName)) {
+    ui.ShowMessage(
+        FModule.ConfigurationFileDamaged() ? LoadFailedText(fileName) : Text(kOtherSystemText),
+        Text(kLoadCaption), TMessageIcon::Error);
     return;
   }
   FModule.SetRefreshMode(0);
@@ -63,9 +67,17 @@ void TConfigurationCommands::ActionCaricaExecute() {
   } else {
     list.SetFileName(nameBefore);
     FModule.SetRefreshMode(1);
-    ui.ShowMessage(Text(kLoadFailedText), Text(kLoadCaption), TMessageIcon::Error);
+    ui.ShowMessage(LoadFailedText(fileName), Text(kLoadCaption), TMessageIcon::Error);
   }
   FModule.SetRefreshMode(2);
+}
+
+QString TConfigurationCommands::LoadFailedText(const QString& fileName) const {
+  if (!FModule.ConfigurationFileDamaged()) return Text(kLoadFailedText);
+  // The file, not the link, failed: which file, and that the load stopped
+  // where its content went bad.
+  return Text(kLoadFailedText) + QStringLiteral("\n") + QDir::toNativeSeparators(fileName) +
+         QStringLiteral("\n") + Text(kDamagedFileText);
 }
 
 void TConfigurationCommands::ActionSalvaExecute() {

@@ -45,6 +45,9 @@ class TConfigurationCommands {
   // and the wait for the SMS module.
   void RequestSave();
   void GiveUpSave();
+  // The load-failure box's text; for a damaged file with its name and that
+  // the load stopped.
+  QString LoadFailedText(const QString& fileName) const;
   QString Text(int number) const;
 
   TFormMain& FWindow;

@@ -130,6 +130,10 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
           &TFormMain::ActionConnettiExecute);
   connect(&Action(QStringLiteral("ActionDisconnetti")), &QAction::triggered, this,
           &TFormMain::ActionDisconnettiExecute);
+  connect(&Action(QStringLiteral("ActionProgramma")), &QAction::triggered, this,
+          &TFormMain::ActionProgrammaExecute);
+  connect(&Action(QStringLiteral("ActionProgrammaLingue")), &QAction::triggered, this,
+          &TFormMain::ActionProgrammaLingueExecute);
   connect(&Action(QStringLiteral("ActionCarica")), &QAction::triggered, this,
           [this] { FConfiguration.ActionCaricaExecute(); });
   connect(&Action(QStringLiteral("ActionSalva")), &QAction::triggered, this,
@@ -214,6 +218,7 @@ void TFormMain::CreateMenus() {
 template <typename TPageClass>
 TPageClass* TFormMain::AddPage() {
   auto* page = new TPageClass(FPageControl);
+  page->AttachServices(FModule, FillingControls);
   FPageControl->addWidget(page);
   return page;
 }
@@ -222,6 +227,7 @@ void TFormMain::CreatePages() {
   FTabDisconnesso = AddPage<TDisconnectedPage>();
   FTabImpostazioni = AddPage<TControllerSettingsPage>();
   FTabPowerUnit = AddPage<TPowerUnitPage>();
+  FTabPowerUnit->SetCachedTexts(FCached);
   FTabAgenda = AddPage<TAgendaPage>();
   FTabPompe = AddPage<TDosingPumpPage>();
   FTabSensori = AddPage<TSensorPage>();
@@ -294,6 +300,8 @@ void TFormMain::RunConstructorSteps() {
                                      std::pair{"OpenDialogLingue", FFolders.languages},
                                      std::pair{"OpenPictureDialog", FFolders.photoGallery}})
     findChild<QFileDialog*>(QString::fromLatin1(name))->setDirectory(folder);
+  FLanguages = std::make_unique<TControllerLanguages>(FModule, FFolders.firmware);
+  CreateControllerUpdate();
   FPageControl->setCurrentWidget(FTabDisconnesso);
   FTabData->PageGridDispositivi().setCurrentIndex(0);
   FConnection = clRed;
@@ -424,10 +432,14 @@ void TFormMain::PageCommandExecute(QAction& action) {
     return;
   }
   auto* page = FPageControl->findChild<TPage*>(QString::fromLatin1(entry->page));
+  if (!page->Open(entry->pageCode)) return;
   FPageControl->setCurrentWidget(page);
   if (page == FTabPowerUnit)
     FTabPowerUnit->PageControlUP().setCurrentWidget(&FTabPowerUnit->TabUP());
   SelectNavigationPage(entry->pageCode);
+  // The page shows now: a poll cycle that fell due while it filled itself
+  // would otherwise hold its first paint back.
+  page->repaint();
 }
 
 void TFormMain::ActionAzioniExecute() { SelectNavigationPage(kPageNoChange); }
@@ -481,7 +493,8 @@ bool TFormMain::ConfirmDisconnect() {
 void TFormMain::closeEvent(QCloseEvent* event) { FormClose(*event); }
 
 void TFormMain::FormClose(QCloseEvent& event) {
-  if (!ConfirmDisconnect()) {
+  // An update flow is on the stack: the window goes once it has ended.
+  if (FModule.FUpdateFlowDepth > 0 || !ConfirmDisconnect()) {
     event.ignore();
     return;
   }

@@ -27,6 +27,8 @@
 #include "apply_captions.h"
 #include "blink_list.h"
 #include "configuration_commands.h"
+#include "controller_languages.h"
+#include "controller_update.h"
 #include "design_colors.h"
 #include "document_folders.h"
 #include "hydro_data_module.h"
@@ -37,6 +39,7 @@
 #include "status_panels.h"
 #include "test_mail_watch.h"
 #include "tick_clock.h"
+#include "update_files.h"
 
 class QActionGroup;
 
@@ -158,6 +161,9 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   // The configuration progress window, while it exists, shows the phase.
   void ShowSavePhase(int phase) override;
 
+  // Raised while a page fills its controls from the data items.
+  TFillingFlag FillingControls;
+
   // ---- Configuration files ------------------------------------------------
   // The open, save and save-as commands and the save the main timer runs.
   TConfigurationCommands& ConfigurationCommands() { return FConfiguration; }
@@ -165,6 +171,27 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   void ShowBlankPage();
   // The toolbar logo is drawn anew at the next tick of the main timer.
   void RequestLogoRedraw() { FLogoRedrawPending = true; }
+
+  // ---- Updates ------------------------------------------------------------
+  // The update files of a kind in a folder (update_files.h).
+  bool FindUpdateFiles(std::vector<TUpdateFile>* list, const QString& folder,
+                       const QString& pattern, bool sixDigit, bool newestOnly);
+  // The version a module library carries; 0, after a box when the file is
+  // not a library.
+  int EthernetLibraryVersion(const QString& path);
+  int SmsLibraryVersion(const QString& path);
+  // The controller's languages from the controller update library.
+  TControllerLanguages& ControllerLanguages() { return *FLanguages; }
+  bool SelectLanguageLibrary();
+  bool ProgramLanguages(int current, bool keepVersion, TFormAggiorna& window);
+  // The languages command: every controller on the bus, then a disconnect.
+  void ActionProgrammaLingueExecute();
+  // The controller firmware update, and its rescue entry for a controller
+  // left in its boot loader.
+  TControllerUpdate& ControllerUpdate() { return *FControllerUpdate; }
+  void ActionProgrammaExecute();
+  void MenuAggiornaControllerClick();
+  bool SelectUpdateLibrary(const QString& pattern);
 
   // ---- Live status and system information -------------------------------
   // Builds the live status page from the controller's tables and shows it.
@@ -195,6 +222,8 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   TDimmerLightPage& TabDimmerLuce() const { return *FTabDimmerLuce; }
   TLiveStatusPage& TabData() const { return *FTabData; }
   TSensorPage& TabSensori() const { return *FTabSensori; }
+  // The settings page, whose clock button the controller update also runs.
+  TControllerSettingsPage& TabImpostazioni() const { return *FTabImpostazioni; }
   TEthernetPage& TabEthernet() const { return *FTabEthernet; }
   TColor FConnectionColor() const { return FConnection; }
   std::int64_t FStartTick() const { return FStart; }
@@ -223,6 +252,7 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
 
  private:
   void CreateActions();
+  void CreateControllerUpdate();
   void CreateMenus();
   void CreatePages();
   void CreateDialogs();
@@ -280,6 +310,10 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   bool FLogoRedrawPending = false;
   int FMaster = 0;
   TConfigurationCommands FConfiguration{*this, FModule};
+  // Made once the document folders are known.
+  std::unique_ptr<TControllerLanguages> FLanguages;
+  std::unique_ptr<TControllerUpdateHost> FControllerUpdateHost;
+  std::unique_ptr<TControllerUpdate> FControllerUpdate;
 };
 
 // The main window once built; none before and after.

@@ -14,6 +14,8 @@ constexpr std::pair<TColor, QPalette::ColorRole> kSystemRoles[] = {
     {clWindow, QPalette::Base},
     {clWindowText, QPalette::Text},
     {clHighlight, QPalette::Highlight},
+    {clActiveCaption, QPalette::Highlight},
+    {clInactiveCaption, QPalette::Dark},
     {clHighlightText, QPalette::HighlightedText},
     {clBtnFace, QPalette::Button},
     {clBtnShadow, QPalette::Mid},

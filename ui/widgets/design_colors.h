@@ -34,6 +34,8 @@ inline constexpr TColor clMedGray = 0xA4A0A0;
 
 // System colours: the high byte marks them, the low byte is the index.
 inline constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000);
+inline constexpr TColor clActiveCaption = clSystemColor | 2;
+inline constexpr TColor clInactiveCaption = clSystemColor | 3;
 inline constexpr TColor clHighlightText = clSystemColor | 14;
 inline constexpr TColor clHighlight = clSystemColor | 13;
 inline constexpr TColor clBtnFace = clSystemColor | 15;

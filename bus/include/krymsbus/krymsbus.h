@@ -70,7 +70,11 @@ struct TStream {
                        std::int64_t count);
 };
 
-// The library's kept error number.
+// The library's kept error number. When ConnectToBus, OpenPort, Break or
+// EnumerateDevice fails with mbePortOpenFailed, errno on return holds the
+// system's answer to the call that refused the port (the open, the lock or
+// the exclusive claim: ENOENT, EACCES, EBUSY, EWOULDBLOCK, ...), or 0 when
+// no device was named (a port number past the port table).
 enum TMsBusErrorCode : int {
   mbeNone = 0,
   mbePortOpenFailed = 1,

@@ -55,7 +55,8 @@ class PortDirectory {
  public:
   virtual ~PortDirectory() = default;
   virtual std::vector<std::string> PortTable() = 0;
-  // Opens the port exclusively; null when it cannot be opened.
+  // Opens the port exclusively; null when it cannot be opened, with errno
+  // saying why (ENOENT, EACCES, EBUSY or EWOULDBLOCK, ...).
   virtual std::unique_ptr<ByteChannel> Open(const std::string& path) = 0;
 };
 

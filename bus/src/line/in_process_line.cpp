@@ -1,5 +1,7 @@
 #include "line/in_process_line.h"
 
+#include <cerrno>
+
 #include "line/read_deadline.h"
 
 namespace krymsbus {
@@ -90,7 +92,10 @@ std::vector<std::uint8_t> InProcessLine::TakeHostBytes() {
 }
 
 std::unique_ptr<ByteChannel> InProcessLine::OpenHost() {
-  if (hostOpen_) return nullptr;
+  if (hostOpen_) {
+    errno = EBUSY;
+    return nullptr;
+  }
   return std::make_unique<InProcessChannel>(*this);
 }
 
@@ -100,7 +105,9 @@ void InProcessPorts::Add(const std::string& path, InProcessLine& line) {
 
 std::unique_ptr<ByteChannel> InProcessPorts::Open(const std::string& path) {
   const auto found = lines_.find(path);
-  return found == lines_.end() ? nullptr : found->second->OpenHost();
+  if (found != lines_.end()) return found->second->OpenHost();
+  errno = ENOENT;
+  return nullptr;
 }
 
 }  // namespace krymsbus

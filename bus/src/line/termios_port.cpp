@@ -32,9 +32,13 @@ std::unique_ptr<TermiosPort> TermiosPort::Open(const std::string& path, Clock& c
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode) || !isatty(fd) ||
-      flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  // isatty() answers ENOTTY for anything but a terminal, which is always a
+  // character device.
+  if (fstat(fd, &status) != 0 || !isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ioctl(fd, TIOCEXCL) != 0) {
+    const int reason = errno;
     ::close(fd);
+    errno = reason;
     return nullptr;
   }
   return std::unique_ptr<TermiosPort>(new TermiosPort(fd, UartBaudBase(status.st_rdev), clock));

@@ -13,7 +13,8 @@ namespace krymsbus {
 class TermiosPort final : public ByteChannel {
  public:
   // Opens path as it is given, exclusively (flock and TIOCEXCL); null when the
-  // device cannot be opened, is not a terminal or is in use.
+  // device cannot be opened, is not a terminal or is in use, with errno as
+  // the system answered the call that failed.
   static std::unique_ptr<TermiosPort> Open(const std::string& path, Clock& clock);
   ~TermiosPort() override;
   TermiosPort(const TermiosPort&) = delete;

@@ -1,6 +1,7 @@
 // Port settings, the last-error store, opening and closing the port.
 #include "physical/bus_physical.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace krymsbus {
@@ -158,9 +159,12 @@ bool TKryMSBusPhysical::OpenPort() noexcept {
   if (IsPortOpen()) return true;
   const std::string name = DeviceName();
   ClearLastError();
+  errno = 0;  // a port number outside the table has no system answer
   if (!name.empty()) channel_ = ports_->Open(name);
   if (!channel_) {
+    const int reason = errno;
     RecordError(mbePortOpenFailed);
+    errno = reason;
     return false;
   }
   const auto maximum = channel_->MaxBaudRate();

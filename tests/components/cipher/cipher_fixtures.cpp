@@ -1,5 +1,6 @@
 #include "tests/components/cipher/cipher_fixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -26,4 +27,14 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+CipherRun Decipher(const QByteArray& container) {
+  QBuffer input;
+  input.setData(container);
+  input.open(QIODevice::ReadOnly);
+  QBuffer output;
+  output.open(QIODevice::WriteOnly);
+  const KryCrypt::Result result = KryCrypt::DecryptStream(&input, &output);
+  return {result, output.data()};
 }

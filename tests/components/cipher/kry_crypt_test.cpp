@@ -14,21 +14,6 @@ namespace {
 using KryCrypt::Header;
 using KryCrypt::Result;
 
-struct CipherRun {
-  Result result;
-  QByteArray output;
-};
-
-CipherRun Decipher(const QByteArray& container) {
-  QBuffer input;
-  input.setData(container);
-  input.open(QIODevice::ReadOnly);
-  QBuffer output;
-  output.open(QIODevice::WriteOnly);
-  const Result result = KryCrypt::DecryptStream(&input, &output);
-  return {result, output.data()};
-}
-
 CipherRun Encipher(const QByteArray& plain, const Header& header) {
   QBuffer input;
   input.setData(plain);

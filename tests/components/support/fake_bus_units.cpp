@@ -184,7 +184,17 @@ bool TFakeBus::DeleteCurrentDevice() noexcept {
 
 bool TFakeBus::ProbeCurrentDevice() noexcept { return Begin("ProbeCurrentDevice", ""); }
 bool TFakeBus::ReadDeviceInfo() noexcept { return Begin("ReadDeviceInfo", ""); }
-bool TFakeBus::ResyncCurrentDevice() noexcept { return Begin("ResyncCurrentDevice", ""); }
+// A resync reads the unit's model and versions again, at the address the
+// library knows: a unit that entered or left its boot loader shows it.
+bool TFakeBus::ResyncCurrentDevice() noexcept {
+  if (!Begin("ResyncCurrentDevice", "")) return false;
+  krymsbus::TDeviceProperties& listed = FList[static_cast<std::size_t>(FCurrent)]->Properties;
+  const krymsbus::TDeviceProperties& unit = CurrentUnit()->Properties;
+  listed.Model = unit.Model;
+  listed.VersionMajor = unit.VersionMajor;
+  listed.VersionMinor = unit.VersionMinor;
+  return true;
+}
 bool TFakeBus::ReconnectMasterDevice() noexcept { return Begin("ReconnectMasterDevice", ""); }
 bool TFakeBus::StoreChanges() noexcept { return Begin("StoreChanges", ""); }
 bool TFakeBus::Break() noexcept { return Begin("Break", "", false); }

@@ -208,6 +208,11 @@ TEST_P(TranslatorSetStringTest, ARewrittenTextReadsBackAndItsBlockKeepsTheOthers
     for (const auto& [n, text] : c.neighbours) EXPECT_EQ(translator.GetString(n), text) << n;
     EXPECT_EQ(textOf(c.current, c.n), c.text);  // in the file, for a new reader
   }
+  // Italian text 5 shares block 1 with text 6 and runs past what a lookup
+  // gives: the file still holds it whole.
+  const auto rewritten = peresources::ResourceLibrary::openAsData(path.toStdString());
+  ASSERT_TRUE(rewritten.library);
+  EXPECT_EQ(rewritten.library->loadString(5).size(), 300u);
   EXPECT_EQ(textOf(0, 48), "Penultimo");  // ids 48 and 49 share block 4
   EXPECT_EQ(textOf(0, 49), "Fine");
   EXPECT_EQ(textOf(3, 49), "Ende");
@@ -235,6 +240,24 @@ TEST_P(TranslatorSetStringTest, TextsOutsideTheLibraryAreRefusedAndTheFileKept) 
   TTranslator missing;
   missing.SetDllName(folder.filePath("missing.dll"));
   EXPECT_FALSE(missing.SetString(6, "x", 0));
+}
+
+TEST_P(TranslatorSetStringTest, ARewriteThatWouldNotHoldTheTextIsRefusedAndTheFileKept) {
+  ASSERT_TRUE(translator.LoadLanguageLibrary());
+  const QByteArray before = fileBytes();
+  // A string block holds at most 65535 code units per text.
+  EXPECT_FALSE(translator.SetString(6, QString(70000, u'x'), 1));
+  EXPECT_TRUE(translator.LoadFailure().contains("cannot be rewritten"))
+      << translator.LoadFailure().toStdString();
+  EXPECT_TRUE(translator.LoadFailure().contains(path));
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_FALSE(QFile::exists(path + ".update"));
+  EXPECT_TRUE(translator.IsLibraryLoaded());
+  EXPECT_EQ(translator.GetString(6), "Connected");
+
+  ASSERT_TRUE(translator.SetString(6, "Linked", 1));  // the next rewrite goes ahead
+  EXPECT_TRUE(translator.LoadFailure().isEmpty());
+  EXPECT_EQ(textOf(1, 6), "Linked");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, TranslatorSetStringTest,

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -294,11 +295,18 @@ TEST_F(ConnectTest, AControllerNamingNoTimerUnitGivesTheClockItself) {
     Serve("small-system.json", TJoin::AsMaster);
     ASSERT_TRUE(System->Simulator().setUnitClock(kSmallController, {unitTime, false}));
     Ui.Messages.clear();
+    QElapsedTimer sinceSet;
+    sinceSet.start();
     EXPECT_TRUE(Module->Connect(mode));
     EXPECT_TRUE(Module->IsConnected());
     EXPECT_EQ(Ui.Messages, std::vector<std::string>{});
     const TDateTime clock = Module->GetControllerDate() + Module->GetControllerTime();
-    EXPECT_LE(std::abs(std::llround((clock - kFirstDayOf2000) * kSecondsPerDay) - unitTime), 5);
+    // The unit's clock ran on while the connect took its time: a loaded
+    // machine can stretch that to several seconds.
+    const std::int64_t ranOn = sinceSet.elapsed() / 1000;
+    const std::int64_t read = std::llround((clock - kFirstDayOf2000) * kSecondsPerDay);
+    EXPECT_GE(read, unitTime - 2);
+    EXPECT_LE(read, unitTime + ranOn + 2);
   }
 }
 

@@ -139,6 +139,34 @@ TEST(BlackoutPrograms, SwapExchangesAllThreeFields) {
   EXPECT_EQ(table.Entries[1], (TEntry{60, 600, 0x01}));
 }
 
+TEST(BlackoutPrograms, AddDefaultTakesTheFirstFreeEntryAndKeepsTheOrder) {
+  TMemoryTable table({{60, 3000, 0x01}, {60, 600, 0x02}, {0, 0, 0x07}, {0, 0, 0}});
+  TBlackoutPrograms programs(table);
+  EXPECT_EQ(programs.FirstFree(), 2);
+  ASSERT_TRUE(programs.AddDefault(1, 4));
+  EXPECT_EQ(table.Entries[1], (TEntry{3600, 1800, 0x14})) << "1800 stands above 600";
+  EXPECT_EQ(table.Waits(), (std::vector<int>{3000, 1800, 600, 0}));
+
+  // The output has its programme now: a second "On" writes nothing.
+  const int writes = table.Writes;
+  EXPECT_TRUE(programs.AddDefault(1, 4));
+  EXPECT_EQ(table.Writes, writes);
+
+  // A full table refuses and stays as it was.
+  TMemoryTable full({{60, 600, 0x01}, {60, 300, 0x02}});
+  EXPECT_EQ(TBlackoutPrograms(full).FirstFree(), -1);
+  EXPECT_FALSE(TBlackoutPrograms(full).AddDefault(0, 5));
+  EXPECT_EQ(full.Writes, 0);
+}
+
+TEST(BlackoutPrograms, DeleteAllFreesEveryEntryOfTheOutput) {
+  // Two programmes of unit 1 output 2 (0x12), one of another output.
+  TMemoryTable table({{1, 900, 0x12}, {2, 600, 0x05}, {3, 300, 0x12}, {0, 0, 0x12}});
+  TBlackoutPrograms(table).DeleteAll(1, 2);
+  EXPECT_EQ(table.Entries[0], (TEntry{2, 600, 0x05}));
+  EXPECT_EQ(table.Waits(), (std::vector<int>{600, 0, 0, 0}));
+}
+
 TEST(BlackoutCounter, AdvancesWithTheClockInWholeSeconds) {
   EXPECT_EQ(BlackoutCounterSeconds(100, 5000, 5000), 100u);
   EXPECT_EQ(BlackoutCounterSeconds(100, 5000, 7999), 102u);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "fixture_bytes.h"
 
@@ -28,6 +30,23 @@ class ResourceLibraryTest : public testing::TestWithParam<const char*> {
     return std::move(*opened.library);
   }
 };
+
+// A damaged directory that lists string blocks 4 and 6 twice, the second
+// listing of each holding texts where the first has none.
+TEST(ResourceLibraryStringsTest, ABlockListedTwiceGivesTheTextsOfItsFirstListingAlone) {
+  auto opened = ResourceLibrary::fromBytes(fixtures::readFixture("rewrite-block-listed-twice.bin"));
+  ASSERT_TRUE(opened.library);
+  const ResourceLibrary& library = *opened.library;
+  const auto texts = library.strings();
+  for (const auto& entry : texts) EXPECT_EQ(library.loadString(entry.id), entry.text) << entry.id;
+  std::vector<std::uint32_t> listed;
+  for (const auto& entry : texts) listed.push_back(entry.id);
+  for (std::uint32_t id = 48; id < 96; ++id) {
+    const bool present = std::find(listed.begin(), listed.end(), id) != listed.end();
+    EXPECT_EQ(present, !library.loadString(id).empty()) << id;
+  }
+  EXPECT_TRUE(library.loadString(53).empty());  // only the second listing of block 4 has it
+}
 
 TEST_P(ResourceLibraryTest, LoadsTextsByStringId) {
   const ResourceLibrary library = open();

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <variant>
 
 #include "fixture_bytes.h"
 #include "peresources/resource_library.h"
@@ -147,6 +149,52 @@ TEST_P(ResourceUpdateTest, AFileThatCannotBeRewrittenIsLeftAsItWas) {
   std::filesystem::remove(path);
   EXPECT_EQ(peresources::replaceResource(path, kStringTableType, 4, 1033, block),
             UpdateError::CannotOpen);
+}
+
+// Libraries the fuzzer found a rewrite of which read differently: one whose
+// section table lists a section without stored bytes at a file offset inside
+// the resources, which a shorter rewrite left past the end of the file; one
+// whose string names are out of order and list a block twice, which a sorted
+// rebuild merged; one that lists the rewritten block itself twice. The
+// rewrite holds the new block and every other text.
+TEST(ResourceRewriteTest, AFileTheReaderAcceptsIsRewrittenIntoOneThatReadsTheSame) {
+  for (const char* name : {"resource-rewrite-unreadable.bin", "rewrite-names-out-of-order.bin",
+                           "rewrite-block-listed-twice.bin"}) {
+    SCOPED_TRACE(name);
+    const Bytes original = fixtures::readFixture(name);
+    const auto before = ResourceLibrary::fromBytes(original);
+    ASSERT_TRUE(before.library);
+    std::array<std::u16string, 16> texts;
+    texts[3] = u"rewritten";
+    auto rewritten = peresources::withResourceReplaced(original, kStringTableType, 4, 1033,
+                                                       peresources::encodeStringBlock(texts));
+    ASSERT_TRUE(std::holds_alternative<Bytes>(rewritten))
+        << peresources::describe(std::get<UpdateError>(rewritten));
+    const auto after = ResourceLibrary::fromBytes(std::get<Bytes>(std::move(rewritten)));
+    ASSERT_EQ(after.error, peresources::OpenError::None);
+    auto expected = before.library->strings();
+    std::erase_if(expected, [](const auto& entry) { return entry.id / 16 == 3; });  // block 4
+    expected.push_back({51, u"rewritten"});
+    std::sort(expected.begin(), expected.end(),
+              [](const auto& a, const auto& b) { return a.id < b.id; });
+    EXPECT_EQ(after.library->strings(), expected);
+  }
+}
+
+TEST_P(ResourceUpdateTest, ARewriteTheCheckRefusesLeavesTheFileAsItWas) {
+  std::array<std::u16string, 16> texts;
+  texts[1] = u"Nuovo";
+  std::vector<std::u16string> seen;
+  const auto refuse = [&seen](const ResourceLibrary& rewritten) {
+    seen.push_back(rewritten.loadString(49));
+    return false;
+  };
+  EXPECT_EQ(peresources::replaceResource(path, kStringTableType, 4, 1033,
+                                         peresources::encodeStringBlock(texts), refuse),
+            UpdateError::Unsound);
+  EXPECT_EQ(seen, std::vector<std::u16string>{u"Nuovo"});  // the check saw the rewrite
+  EXPECT_EQ(contents(), original);
+  EXPECT_FALSE(std::filesystem::exists(folder / "library.dll.update"));
 }
 
 TEST(StringBlockTest, EachTextIsItsLengthAndItsCodeUnits) {

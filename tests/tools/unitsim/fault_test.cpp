@@ -21,6 +21,7 @@ TEST(FaultText, NamesTakeTheirDefaultsOrTheGivenNumber) {
       {"gap:50", FaultKind::kGap, 50, 1},
       {"trailing", FaultKind::kTrailingBytes, 2, 1},
       {"fail-line:2", FaultKind::kFailDownloadLine, 2, 1},
+      {"fail-line-every-pass:3", FaultKind::kFailDownloadLineEveryPass, 3, 1},
       {"pass", FaultKind::kPass, 0, 1},
       {"pass:3", FaultKind::kPass, 0, 3},
   };

@@ -77,6 +77,26 @@ TEST(FixturePatch, IdentityRecordsAndValuesChangeOnlyTheUnitNamed) {
       << "a unit without the echo byte follows the line";
 }
 
+TEST(FixturePatch, AControllerSwitchedOnInItsBootLoaderAtAnotherAddress) {
+  const FixtureResult loaded = FixturePatch()
+                                   .setBootLoaderIdentity(kController, 0, 4, 0)
+                                   .startInBootLoader(kController, 0, 1, 2)
+                                   .setAddress(kController, 15)
+                                   .load(kFullSystem);
+  ASSERT_TRUE(loaded.fixture) << loaded.error;
+  EXPECT_EQ(unitAt(*loaded.fixture, kController), nullptr);
+  const Unit& controller = *unitAt(*loaded.fixture, 15);
+  EXPECT_TRUE(controller.boot.active);
+  EXPECT_EQ(controller.currentModel(), 0);
+  EXPECT_EQ(controller.bootLoader.applicationModel, 0);
+  EXPECT_EQ(controller.bootLoader.status, 0);
+  EXPECT_EQ(controller.deviceInformation()[5], 1) << "the boot loader's version";
+  EXPECT_EQ(controller.deviceInformation()[3], 2);
+  EXPECT_EQ(controller.bootLoader.nextMinor, controller.identity.versionMinor + 1);
+  EXPECT_EQ(unitAt(*loaded.fixture, 0)->bootLoader.applicationModel, 257)
+      << "a boot loader expects its unit's own model unless told";
+}
+
 TEST(FixturePatch, ByteOrderAppliesToTheValuesOfTheUnit) {
   const FixtureResult loaded = FixturePatch()
                                    .setBigEndian(kController, true)

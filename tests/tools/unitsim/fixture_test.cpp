@@ -21,9 +21,11 @@ namespace dictionary = reefdesk::dictionary;
 // (-0x8000 marks none), the old function-key layout holds 16-bit words, and
 // so do the complex-programme slots (0xFFFF marks a free one) and the
 // programmes' activation and dosing counters. The controller's language
-// pointers are 16-bit, ended by 0xFFFF.
+// pointers are 16-bit, ended by 0xFFFF, its reference curves hold signed
+// 16-bit points (-32768 marks a free row), and its logging hours per sensor
+// kind are 16-bit (up to 720).
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kWidenedItems{
-    {258, 0}, {256, 31}, {256, 8}, {256, 43}, {256, 51}, {256, 52}};
+    {258, 0}, {256, 31}, {256, 8}, {256, 43}, {256, 51}, {256, 52}, {256, 23}, {256, 25}};
 // Items the units hold that the dictionary does not name: the controller's
 // byte vector of language names, which the program reads by serial code.
 const std::set<std::pair<std::uint16_t, std::uint16_t>> kItemsBeyondTheDictionary{{256, 5}};

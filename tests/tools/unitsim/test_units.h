@@ -44,6 +44,7 @@ inline Unit makeTestUnit(std::uint16_t model = kEthernetModule) {
   unit.items.emplace(300, makeItem(300, 1, ItemShape::kSingle));
   unit.memories[192] = Bytes(64, 0xFF);
   unit.flash = erasedFlash(2, 2048, 264, 1);
+  unit.bootLoader.applicationModel = model;
   unit.bootLoader.nextMajor = 4;
   unit.bootLoader.nextMinor = 3;
   unit.powerOn();

@@ -108,6 +108,14 @@ TEST(UnitCommands, SmsSettingsGoToTheJournalInOrder) {
   EXPECT_TRUE(powerUnit.journal.settings().empty());
 }
 
+TEST(UnitCommands, SmsModuleAnswersANewBatteryWithItsReplyByte) {
+  Unit sms = makeTestUnit(kSmsModule);
+  EXPECT_EQ(command(sms, {131, 0, 1, 100, 0}).data, (Bytes{0}));
+  sms.newBatteryReply = 3;
+  EXPECT_EQ(command(sms, {131, 0, 1, 100, 0}).data, (Bytes{3}));
+  EXPECT_EQ(command(sms, {131, 0, 1}).code, kNegative) << "the value missing";
+}
+
 TEST(UnitCommands, BootLoaderDownloadKeepsTheImageAndReturnsWithTheNewVersion) {
   Unit unit = makeTestUnit(kPowerUnit);
   unit.openSession(1);
@@ -141,6 +149,48 @@ TEST(UnitCommands, BootLoaderDownloadKeepsTheImageAndReturnsWithTheNewVersion) {
   EXPECT_EQ(unit.identity.versionMajor, 4);
   EXPECT_EQ(unit.identity.versionMinor, 3);
   EXPECT_EQ(unit.boot.image, expected) << "kept for comparison";
+}
+
+TEST(UnitCommands, AUnitSwitchedOnInItsBootLoaderKeepsEveryDownloadAndStartsItsApplication) {
+  Unit unit = makeTestUnit(kController);
+  unit.bootLoader.atPowerOn = true;
+  unit.bootLoader.applicationModel = 0;  // it does not know what it is
+  unit.bootLoader.nextMajor = 7;
+  unit.bootLoader.nextMinor = 17;
+  unit.powerOn();
+  EXPECT_EQ(unit.currentModel(), 0);
+  EXPECT_EQ(command(unit, {30}).data, (Bytes{0, 0, 0, 0, 0, 0}));
+
+  // The refused line spoils every pass.
+  unit.failDownloadLine = 1;
+  unit.failLineEveryPass = true;
+  for (int pass = 1; pass <= 3; ++pass) {
+    EXPECT_EQ(command(unit, {31}).code, kDone);
+    EXPECT_EQ(command(unit, {34, 0x01}).code, kNegative) << "pass " << pass;
+  }
+  unit.failDownloadLine.reset();
+  const auto download = [&unit](std::uint8_t byte) {
+    command(unit, {31});
+    command(unit, {34, byte});
+    commandAndAct(unit, {35});
+  };
+  download(0x01);
+  EXPECT_EQ(unit.currentModel(), kController);
+  commandAndAct(unit, {2, 'b'});
+  download(0x02);
+  const std::vector<std::vector<DownloadLine>> both{{{34, {0x01}}}, {{34, {0x02}}}};
+  EXPECT_EQ(unit.boot.downloads, both);
+
+  // Command 37 without data: the application it holds, at the same version.
+  commandAndAct(unit, {2, 'b'});
+  const std::uint8_t minor = unit.identity.versionMinor;
+  EXPECT_EQ(commandAndAct(unit, {37, 0}).code, kDone);
+  EXPECT_TRUE(unit.boot.active) << "one data byte only checks";
+  EXPECT_EQ(commandAndAct(unit, {37}).code, kDone);
+  EXPECT_FALSE(unit.boot.active);
+  EXPECT_FALSE(unit.sessionOpen);
+  EXPECT_EQ(unit.identity.versionMinor, minor);
+  EXPECT_EQ(unit.boot.downloads, both);
 }
 
 TEST(UnitCommands, ClockWriteThenRead) {

@@ -26,7 +26,8 @@ void ExpectDistinct(const TImageList& list, const std::vector<int>& indexes) {
 
 TEST(StateImages, TheStatusIconsAreDrawnAndDistinct) {
   ASSERT_EQ(ImageListSmall().Width(), 16);
-  ExpectDistinct(ImageListSmall(), {0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 22, 24, 25, 27});
+  ExpectDistinct(ImageListSmall(),
+                 {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 22, 24, 25, 27});
 }
 
 TEST(StateImages, TheStateImagesAreDrawnAndDistinct) {

@@ -3,6 +3,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "hydro_data_module.h"
+
 namespace reefdesk {
 
 TPage::TPage(const QString& objectName, QWidget* parent) : QWidget(parent) {
@@ -21,6 +23,17 @@ QWidget* TPage::AddSheet(QStackedWidget& pageControl, const char* name) {
   auto* sheet = MakeNamed<QWidget>(name, &pageControl);
   pageControl.addWidget(sheet);
   return sheet;
+}
+
+void TPage::AttachServices(THydroDataModule& module, TFillingFlag& fillingControls) {
+  FDataModule = &module;
+  FFillingControls = &fillingControls;
+}
+
+bool TPage::Open(int) { return true; }
+
+TPageMessages TPage::Messages() const {
+  return TPageMessages(FDataModule->Ui(), *FDataModule->Translator);
 }
 
 void TPage::ScaleGrids(const TScale& scale) {

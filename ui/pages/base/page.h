@@ -1,7 +1,10 @@
 // The common base of the main window's pages. A page is one sheet of the
 // window's page stack: it creates its controls and the containers the window
 // reaches, keeps its handlers, and brings its section of the caption pass and
-// the rules that scale its grids.
+// the rules that scale its grids. The window gives every page the data
+// module (and through it the UI service and translator) and its
+// FillingControls flag, and runs a page's Open when the page's command shows
+// it.
 #pragma once
 
 #include <QStackedWidget>
@@ -11,9 +14,13 @@
 #include <vector>
 
 #include "apply_captions.h"
+#include "filling_controls.h"
+#include "page_messages.h"
 #include "scale_rule.h"
 
 namespace reefdesk {
+
+class THydroDataModule;
 
 class TPage : public QWidget {
  public:
@@ -27,7 +34,20 @@ class TPage : public QWidget {
   // Scales the page's grids by their rules.
   void ScaleGrids(const TScale& scale);
 
+  // What every page works with: the data module and the window's
+  // FillingControls flag.
+  void AttachServices(THydroDataModule& module, TFillingFlag& fillingControls);
+  // The page's command with pageCode (its tag) ran: the page fills itself
+  // from the data items; false keeps the window from showing it.
+  virtual bool Open(int pageCode);
+
  protected:
+  // The services of AttachServices; a page uses them only once attached.
+  THydroDataModule& DataModule() const { return *FDataModule; }
+  TFillingFlag& FillingControls() const { return *FFillingControls; }
+  // The message boxes, by text numbers of the current language.
+  TPageMessages Messages() const;
+
   void SetCaptions(TCaptionTable captions) { FCaptions = std::move(captions); }
   // A grid of the page that scales with the window.
   void AddScaledGrid(QTableView& grid, TGridFit fit);
@@ -51,6 +71,8 @@ class TPage : public QWidget {
  private:
   TCaptionTable FCaptions;
   std::vector<std::function<void(const TScale&)>> FGridRules;
+  THydroDataModule* FDataModule = nullptr;
+  TFillingFlag* FFillingControls = nullptr;
 };
 
 }  // namespace reefdesk

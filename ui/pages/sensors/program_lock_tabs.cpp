@@ -29,18 +29,23 @@ bool TProgramLockTabs::TabLocked(int tab) const {
   return program >= 0 && IsLocked && IsLocked(program);
 }
 
+int TProgramLockTabs::TabControlProgSensoriDGetImageIndex(int tab) const {
+  return TabLocked(tab) ? kLockImage : -1;
+}
+
 void TProgramLockTabs::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const TImageList& icons = ImageListSmall();
   for (int tab = 0; tab < count(); ++tab) {
     const QRect rect = tabRect(tab);
-    const bool locked = TabLocked(tab);
+    const int image = TabControlProgSensoriDGetImageIndex(tab);
+    const bool locked = image >= 0;
     painter.fillRect(rect, ToQColor(locked ? clRed : clBtnFace));
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect.adjusted(0, 0, -1, tab == currentIndex() ? 0 : -1));
     if (locked) {
       icons.Draw(painter, rect.left() + kLockLeft,
-                 rect.top() + (rect.height() - icons.Height()) / 2, kLockImage);
+                 rect.top() + (rect.height() - icons.Height()) / 2, image);
     }
     painter.setPen(palette().color(QPalette::ButtonText));
     const QString text = tabText(tab).trimmed();

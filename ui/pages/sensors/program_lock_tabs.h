@@ -24,6 +24,9 @@ class TProgramLockTabs : public QTabBar {
   int Program(int tab) const;
   // Whether a tab is drawn as locked.
   bool TabLocked(int tab) const;
+  // The picture a tab shows: the lock for a locked programme, none (-1)
+  // otherwise.
+  int TabControlProgSensoriDGetImageIndex(int tab) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

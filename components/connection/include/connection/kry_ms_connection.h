@@ -101,6 +101,13 @@ class TKryMsConnection : public TComponent {
   // Forwarding operations. The requester is the component asking; the data
   // operations return true when the library moved byteCount bytes.
   bool ConnectToBus();
+  // Why the last ConnectToBus could not open the port, when the system said
+  // why: the device path and the system's error number (errno).
+  struct TPortOpenFailure {
+    std::string Path;
+    int SystemError;
+  };
+  const std::optional<TPortOpenFailure>& PortOpenFailure() const { return FPortOpenFailure; }
   void DisconnectFromBus();
   bool FindPort();
   bool GetBusConnected();
@@ -176,6 +183,7 @@ class TKryMsConnection : public TComponent {
   TMessageHandler FMessageHandler;
   std::function<void()> FResetWait;
   TUpgradeProgress FRegisteredProgress;
+  std::optional<TPortOpenFailure> FPortOpenFailure;
 
   std::string FDllName = kMultiSlaveLibrary;
   int FBaudRate = 9600;

@@ -64,7 +64,8 @@ class TTranslator : public QObject {
   const QString& StrFile() const { return strFile_; }
   void SetStrFile(const QString& fileName) { strFile_ = fileName; }
   bool IsLibraryLoaded() const { return library_.has_value(); }
-  // Why the last load failed; empty when it succeeded or none was tried.
+  // Why the last load failed, or why SetString refused the rewrite it last
+  // tried; empty when the last load succeeded or none was tried.
   const QString& LoadFailure() const { return loadFailure_; }
 
   int LinguaCorrente() const { return linguaCorrente_; }
@@ -104,10 +105,13 @@ class TTranslator : public QObject {
 
   // Rewrites text n of a language (a negative language: the current one,
   // otherwise that language becomes the current one) in the library file:
-  // the string block that holds it is written again with the other 15 texts
-  // as they load now. False when no library can be loaded, n or language lie
-  // outside the library's, or the file cannot be rewritten. A library loaded
-  // on entry is loaded again; one that was not stays released.
+  // the string block that holds it is written again with its other 15 texts
+  // as the library holds them. The rewritten file replaces the old one only
+  // when it opens and holds the new text and every other text as before;
+  // otherwise the file is left as it was, the result is false and
+  // LoadFailure() says why. False too when no library can be loaded or n or
+  // language lie outside the library's. A library loaded on entry is loaded
+  // again; one that was not stays released.
   bool SetString(int n, const QString& text, int language);
 
   void SetOnMissingString(MissingStringHandler handler) { onMissingString_ = std::move(handler); }

@@ -36,6 +36,8 @@ std::string_view describe(OpenError error);
 struct StringEntry {
   std::uint32_t id;
   std::u16string text;
+
+  bool operator==(const StringEntry&) const = default;
 };
 
 class ResourceLibrary {
@@ -62,10 +64,15 @@ class ResourceLibrary {
   // Empty when the text is absent or empty, as the two cannot be told apart.
   std::u16string loadString(std::uint32_t id) const;
 
-  // Every non-empty text of the string tables, by ascending id. In a damaged
-  // file whose names share tables or blocks past what the file can hold, the
-  // names beyond that are left out, so the work stays in proportion to the file.
+  // Every non-empty text of the string tables, by ascending id: each text as
+  // loadString() gives it, so a block listed twice counts as listed first. In
+  // a damaged file whose names share tables or blocks past what the file can
+  // hold, the names beyond that are left out, so the work stays in proportion
+  // to the file.
   std::vector<StringEntry> strings() const;
+
+  // The whole file as it was opened.
+  const std::vector<std::uint8_t>& fileBytes() const;
 
   ResourceLibrary(ResourceLibrary&&) noexcept;
   ResourceLibrary& operator=(ResourceLibrary&&) noexcept;

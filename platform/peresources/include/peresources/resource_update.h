@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "peresources/resource_id.h"
+#include "peresources/resource_library.h"
 
 namespace peresources {
 
@@ -24,6 +26,7 @@ enum class UpdateError {
   DamagedResources,  // a table, name or resource of the directory lies outside the file
   ResourcesNotLast,  // the resource section is not the last part of the file
   TooLarge,          // the rewritten file would pass ResourceLibrary::kMaxFileSize
+  Unsound,           // the rewritten file would not open, or not hold what it should
   CannotWrite,       // the new file could not be written or put in place
 };
 
@@ -36,11 +39,16 @@ std::variant<std::vector<std::uint8_t>, UpdateError> withResourceReplaced(
     std::vector<std::uint8_t> file, const ResourceId& type, const ResourceId& name,
     std::uint16_t language, std::span<const std::uint8_t> data);
 
-// The same for the file at path. The new file is written beside the old one
-// and then renamed over it, so a failure leaves the old file as it was.
+// Whether a rewritten library holds what the caller meant it to.
+using RewriteCheck = std::function<bool(const ResourceLibrary& rewritten)>;
+
+// The same for the file at path. The rewritten bytes replace the file only
+// when they open as a library and pass check, when one is given. The new file
+// is written beside the old one and then renamed over it, so a failure leaves
+// the old file as it was.
 UpdateError replaceResource(const std::filesystem::path& path, const ResourceId& type,
                             const ResourceId& name, std::uint16_t language,
-                            std::span<const std::uint8_t> data);
+                            std::span<const std::uint8_t> data, const RewriteCheck& check = {});
 
 // A string-table block in the resource format: each of the 16 texts as its
 // length in UTF-16 code units (16 bits, little-endian) and those code units,

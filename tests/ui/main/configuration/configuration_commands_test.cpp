@@ -2,14 +2,20 @@
 // simulated full system: the save waits for the simulated SMS module, runs
 // from the main timer tick by tick, and gives up when the module stays busy;
 // an open loads the file back into the units, and one that fails keeps the
-// name held before.
+// name held before; a damaged file fails the load and keeps the connection,
+// a line pulled during a load ends it.
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QDomDocument>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <map>
+#include <set>
 
 #include "caption_texts.h"
 #include "components/configfile/configuration_file.h"
@@ -21,6 +27,7 @@ namespace reefdesk::test {
 namespace {
 
 constexpr std::uint8_t kSmsModuleAddress = 19;
+constexpr std::uint8_t kFirstPowerUnit = 0;
 constexpr std::uint16_t kSmsStatusCode = 0;
 constexpr int kPollCyclesPerSmsCheck = 11;
 constexpr int kTicksPerCheck = 11;
@@ -63,6 +70,9 @@ class ConfigurationCommandsTest : public ConnectedWindowTest {
       }
       auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(edit, nullptr);
+      // What an earlier answer left selected in the lists would count as
+      // chosen too.
+      for (auto* view : dialog.findChildren<QAbstractItemView*>()) view->clearSelection();
       edit->clear();
       QTest::keyClicks(edit, name);
       // The completion list the typing may have opened would take the key.
@@ -112,6 +122,48 @@ class ConfigurationCommandsTest : public ConnectedWindowTest {
   QString Message(int caption, int text) const { return Text(caption) + ": " + Text(text); }
 
   std::string FileName() const { return Module->KryDataList->GetFileName(); }
+
+  // The item writes each unit has taken so far, by its address.
+  std::map<int, std::vector<unitsim::ItemWrite>> Writes() {
+    std::map<int, std::vector<unitsim::ItemWrite>> writes;
+    for (const auto& unit : System.Fixture().units) {
+      const std::optional<unitsim::UnitJournal> journal =
+          System.Simulator().journal(unit->address());
+      if (journal)
+        writes[unit->address()].assign(journal->itemWrites().begin(), journal->itemWrites().end());
+    }
+    return writes;
+  }
+  // The writes taken since `before`, by unit; units without any left out.
+  std::map<int, std::vector<unitsim::ItemWrite>> WritesSince(
+      const std::map<int, std::vector<unitsim::ItemWrite>>& before) {
+    std::map<int, std::vector<unitsim::ItemWrite>> since;
+    for (auto& [address, writes] : Writes()) {
+      const auto held = before.find(address);
+      const std::size_t from = held == before.end() ? 0 : held->second.size();
+      if (writes.size() > from) since[address].assign(writes.begin() + from, writes.end());
+    }
+    return since;
+  }
+
+  bool SensorUnit(int address) {
+    for (int i = 0; i < Module->Sensore->GetDeviceCount(); ++i) {
+      Module->Sensore->SetSelectedDevice(i);
+      if (Module->Sensore->GetSelectedAddress() == address) return true;
+    }
+    return false;
+  }
+
+  // Runs the body from the main loop, as a menu command runs, and lets the
+  // loop go on until it has been idle a while.
+  static void RunFromMainLoop(const std::function<void()>& body) {
+    QEventLoop main;
+    QTimer::singleShot(0, &main, [&] {
+      body();
+      QTimer::singleShot(200, &main, &QEventLoop::quit);
+    });
+    main.exec();
+  }
 
   std::unique_ptr<TProgramLoadProgressWindows> ProgressWindows;
 };
@@ -321,6 +373,175 @@ TEST_F(ConfigurationCommandsTest, AnOpenThatFailsKeepsTheNameHeldBeforeAndLoadsN
   EXPECT_EQ(MessagesSince(before), QStringList{Message(65, 675)});
   EXPECT_EQ(TideOffset(), offset);
   EXPECT_EQ(FileName(), file.toStdString());
+}
+
+
+// A saved file changed by `damage`, written under `file`.
+void Damage(const QString& held, const QString& file,
+            const std::function<QByteArray(const QByteArray& bytes)>& damage) {
+  QFile in(held);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(damage(in.readAll()));
+}
+
+// The saved file's document changed by `edit`, in a sound container.
+void Rewrite(const QString& held, const QString& file,
+             const std::function<QByteArray(const QByteArray& text)>& edit) {
+  ConfigurationText read = ReadConfigurationFile(held);
+  ASSERT_EQ(read.status, ConfigurationStatus::Ok);
+  ASSERT_EQ(WriteConfigurationFile(file, edit(read.text)), ConfigurationStatus::Ok);
+}
+
+// The first value cell of the item in the first power unit's instance made
+// a word that is no number.
+QByteArray SpoilPowerUnitItem(const QByteArray& text, const QString& item) {
+  QDomDocument document;
+  EXPECT_TRUE(document.setContent(text));
+  QDomElement device = document.documentElement().firstChildElement("Device");
+  while (!device.isNull() && device.attribute("Name") != "Ciabatta")
+    device = device.nextSiblingElement("Device");
+  QDomElement data = device.firstChildElement("IstanzaDispositivo").firstChildElement("Data");
+  while (!data.isNull() && data.attribute("Name") != item) data = data.nextSiblingElement("Data");
+  QDomElement cell =
+      data.firstChildElement("Value").firstChildElement("Row").firstChildElement("Cell");
+  EXPECT_FALSE(cell.isNull());
+  cell.firstChild().setNodeValue("x");
+  return document.toByteArray();
+}
+
+TEST_F(ConfigurationCommandsTest, ADamagedFileFailsTheLoadAloneAndKeepsTheConnection) {
+  const QString held = File("held.rdc");
+  ASSERT_TRUE(Module->KryDataList->SaveToFile(held.toStdString()));
+  const double offset = TideOffset();
+  const auto tideOffsetCode = static_cast<std::uint16_t>(Module->OffsetMareaC->GetSerialCode());
+  const auto samplingTimeCode =
+      static_cast<std::uint16_t>(Module->TempoCampionamento->GetSerialCode());
+  QString file;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool controllerWritten;  // the load stopped after the controller's part
+  };
+  const std::vector<Case> cases = {
+      {"cut to its first 5,000 bytes",
+       [&] { Damage(held, file, [](const QByteArray& bytes) { return bytes.left(5000); }); },
+       false},
+      {"a sound container whose document is cut",
+       [&] {
+         Rewrite(held, file, [](const QByteArray& text) { return text.left(text.size() / 2); });
+       },
+       false},
+      {"random bytes",
+       [&] {
+         Damage(held, file, [](const QByteArray& bytes) {
+           QByteArray noise(bytes.size(), '\0');
+           QRandomGenerator random(25);
+           for (char& byte : noise) byte = static_cast<char>(random.bounded(256));
+           return noise;
+         });
+       },
+       false},
+      {"a number of the first power unit that does not parse",
+       [&] {
+         Rewrite(held, file,
+                 [](const QByteArray& text) { return SpoilPowerUnitItem(text, "OffsetMareaC"); });
+       },
+       true},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    file = QDir(Window->DocumentFolders().configurations)
+               .filePath(QStringLiteral("damaged-%1.rdc").arg(i));
+    c.make();
+    if (HasFatalFailure()) return;
+    SetTideOffset(offset + 3);
+    Module->SetRefreshMode(2);
+    AnswerFileDialogs(file);
+    const auto writesBefore = Writes();
+    const std::size_t before = Ui.Messages.size();
+    RunFromMainLoop([&] { Window->Action("ActionCarica").trigger(); });
+    EXPECT_EQ(MessagesSince(before),
+              QStringList{Text(65) + ": " + Text(64) + "\n" + QDir::toNativeSeparators(file) +
+                          "\n" + Text(1086)});
+    EXPECT_EQ(Ui.Messages.back().icon, TMessageIcon::Error);
+    // The link stays, the poll goes on.
+    EXPECT_TRUE(Module->IsConnected());
+    EXPECT_FALSE(Module->IdleDisconnect().Scheduled());
+    EXPECT_EQ(Window->StatusBar().PanelText(1), Text(42));
+    EXPECT_EQ(Module->FRefreshMode, 2);
+    EXPECT_TRUE(Module->TimerRefresh->isActive());
+    EXPECT_EQ(FileName(), held.toStdString()) << "the name held before";
+    EXPECT_EQ(Module->FormCaricaDati.Get(), nullptr);
+    EXPECT_FALSE(Module->FLoadingFile);
+    StopTimers();
+    // Nothing past where the file went bad reaches a unit; what came before
+    // it stays written. A load that ran ends, as every load, by giving the
+    // sensors the controller's sampling times, which files do not hold.
+    std::set<int> units;
+    for (const auto& [address, writes] : WritesSince(writesBefore)) {
+      for (const unitsim::ItemWrite& write : writes) {
+        if (c.controllerWritten && write.code == samplingTimeCode && SensorUnit(address)) continue;
+        if (address == kFirstPowerUnit) {
+          EXPECT_NE(write.code, tideOffsetCode);
+        }
+        units.insert(address);
+      }
+    }
+    if (c.controllerWritten) {
+      EXPECT_TRUE(units.contains(kControllerAddress));
+      units.erase(kControllerAddress);
+      units.erase(kFirstPowerUnit);
+    }
+    EXPECT_EQ(units, std::set<int>{});
+    EXPECT_EQ(TideOffset(), offset + 3) << "the spoilt item and all after it unread";
+  }
+}
+
+TEST_F(ConfigurationCommandsTest, ALinePulledDuringALoadEndsTheConnectionOnceTheBoxesClose) {
+  const QString file = File("system.rdc");
+  ASSERT_TRUE(Module->KryDataList->SaveToFile(file.toStdString()));
+  // The line goes once the controller's part is loaded: no unit answers any
+  // more.
+  for (const auto& unit : System.Fixture().units) {
+    if (unit->address() == kControllerAddress) continue;
+    System.Simulator().queueFault(unit->address(),
+                                  unitsim::Fault{unitsim::FaultKind::kSilence, 0, 1000});
+  }
+  AnswerFileDialogs(file);
+  const connect::TIdleAction& idle = Module->IdleDisconnect();
+  const int wakeUpsBefore = idle.WakeUps();
+  std::vector<int> wakeUpsWhileShown;
+  std::vector<bool> connectedWhileShown;
+  Ui.WhileMessageShows = [&] {
+    // Each box stays open a while on its own loop, the window's timers
+    // running behind it.
+    Window->TimerMain().start();
+    QEventLoop box;
+    QTimer::singleShot(300, &box, &QEventLoop::quit);
+    box.exec();
+    wakeUpsWhileShown.push_back(idle.WakeUps() - wakeUpsBefore);
+    connectedWhileShown.push_back(Module->KryMsConnection->GetBusConnected());
+  };
+  const std::size_t before = Ui.Messages.size();
+  RunFromMainLoop([&] { Window->Action("ActionCarica").trigger(); });
+  const QStringList shown = MessagesSince(before);
+  ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown[0].startsWith(QCoreApplication::applicationName() + ": " + Text(225) + "\n" +
+                                  Text(226) + " 8."))
+      << shown[0].toStdString();
+  EXPECT_EQ(shown[1], Message(65, 64));
+  // Behind both boxes the disconnect slept, and ran once they had closed.
+  ASSERT_EQ(wakeUpsWhileShown.size(), 2u);
+  EXPECT_LE(wakeUpsWhileShown[1], 4) << "a handful, not one for each pass of the boxes' loops";
+  EXPECT_EQ(connectedWhileShown, (std::vector<bool>{true, true}));
+  EXPECT_LE(idle.WakeUps() - wakeUpsBefore, 8);
+  EXPECT_FALSE(Module->FDisconnectPending);
+  EXPECT_FALSE(Module->KryMsConnection->GetBusConnected());
+  EXPECT_EQ(Window->StatusBar().PanelText(1), Text(43));
+  EXPECT_FALSE(Module->TimerRefresh->isActive());
 }
 
 }  // namespace

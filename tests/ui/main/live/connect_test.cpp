@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
@@ -378,8 +380,50 @@ TEST_F(WindowConnectTest, AControllerLostByThePollIsReportedInOneBox) {
     System.Simulator().queueFault(address, unitsim::Fault{unitsim::FaultKind::kSilence, 0, 100});
   PollCycle();
   ASSERT_FALSE(Module->IsConnected());
-  QCoreApplication::processEvents();  // the idle moment a deferred disconnect waits for
+  QTest::qWait(0);  // the idle moment a deferred disconnect waits for
+  EXPECT_FALSE(Module->FDisconnectPending);
   ExpectOnlyTheLinkLossBox();
+}
+
+TEST_F(WindowConnectTest, TheDisconnectLeftForLaterSleepsBehindTheLinkLossBoxAndRunsOnceAfter) {
+  ConnectForPolling();
+  PollCycle();
+  ASSERT_TRUE(Module->IsConnected());
+  Ui.Messages.clear();
+  // The simulator ends, as when the adapter is pulled, before the next clock
+  // check.
+  System.Simulator().stop();
+  Clock.Now += Module->FResyncPeriod + 1;
+  const connect::TIdleAction& idle = Module->IdleDisconnect();
+  const int wakeUpsBefore = idle.WakeUps();
+  int wakeUpsWhileShown = -1;
+  bool pendingWhileShown = false;
+  Ui.WhileMessageShows = [&] {
+    // The user reads the box for two seconds on its own loop, the window's
+    // timer running behind it.
+    Window->TimerMain().start();
+    QEventLoop box;
+    QTimer::singleShot(2000, &box, &QEventLoop::quit);
+    box.exec();
+    wakeUpsWhileShown = idle.WakeUps() - wakeUpsBefore;
+    pendingWhileShown = Module->FDisconnectPending && idle.Scheduled();
+  };
+  // The poll's timer fires from the main loop, which then goes idle.
+  QEventLoop main;
+  QTimer::singleShot(0, &main, [&] {
+    PollCycle();
+    QTimer::singleShot(200, &main, &QEventLoop::quit);
+  });
+  main.exec();
+  ExpectOnlyTheLinkLossBox();
+  EXPECT_TRUE(pendingWhileShown);
+  // A handful of wake-ups, not one for each pass of the box's loop.
+  EXPECT_LE(wakeUpsWhileShown, 2) << "asleep behind the box";
+  EXPECT_LE(idle.WakeUps() - wakeUpsBefore, 5);
+  EXPECT_FALSE(idle.Scheduled());
+  EXPECT_FALSE(Module->FDisconnectPending);
+  EXPECT_EQ(Module->KryMsConnection->GetAnswerTimeout(), 500);
+  EXPECT_EQ(Window->StatusBar().PanelText(1), UiText(*Module->Translator, 43));
 }
 
 TEST_F(WindowConnectTest, AClockUnitLostByThePollLetsTheControllerHaveTheSensorsReadings) {
@@ -398,7 +442,7 @@ TEST_F(WindowConnectTest, AClockUnitLostByThePollLetsTheControllerHaveTheSensors
   ASSERT_TRUE(handedBack.has_value());
   ASSERT_FALSE(handedBack->empty());
   EXPECT_EQ((*handedBack)[0], 253) << "the first sensor's last reading";
-  QCoreApplication::processEvents();
+  QTest::qWait(0);
   ExpectOnlyTheLinkLossBox();
 }
 

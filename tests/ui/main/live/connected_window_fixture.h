@@ -43,6 +43,11 @@ class ConnectedWindowTest : public WindowTest {
     }
     module.Master->SetSelectedDevice(0);
     ASSERT_TRUE(module.IsConnected());
+    ShowWindow();
+  }
+
+  // Makes the window and shows it.
+  void ShowWindow() {
     MakeWindow();
     Window->resize(1000, 700);
     Window->show();
@@ -55,10 +60,7 @@ class ConnectedWindowTest : public WindowTest {
     THydroDataModule& module = MakeModule();
     module.SetTickClock(Clock);
     System.Aim(*module.KryMsConnection);
-    MakeWindow();
-    Window->resize(1000, 700);
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    ShowWindow();
   }
 
   // The user connects with the toolbar button.

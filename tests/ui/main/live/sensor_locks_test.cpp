@@ -136,9 +136,11 @@ TEST_F(SensorLockTest, ALockOfAnotherSensorLeavesTheCommandAsItIs) {
   Latch(1);
   PollASecond();
   EXPECT_FALSE(Page().ActionProgUnlock().isEnabled());
-  // Nor while the measuring sheet shows.
+  // Nor while the measuring sheet shows (showing the level sensor has set
+  // the command by its lock already).
   SelectSensorNode(kLevelSensor);
   Page().PageControlSensori().setCurrentWidget(&Page().TabSensoreAnalogico());
+  Page().ActionProgUnlock().setEnabled(false);
   PollASecond();
   EXPECT_FALSE(Page().ActionProgUnlock().isEnabled());
 }

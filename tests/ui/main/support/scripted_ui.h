@@ -1,8 +1,9 @@
 // A user-interface service for widget tests: each modal dialog is shown and
 // handed to the test's script, which drives it with input events and
 // returns; the dialog's result is what the script's events made it. Message
-// boxes are recorded and answered with Answer (Ok unless a test says
-// otherwise); cursors are recorded.
+// boxes are recorded, held open by WhileMessageShows when a test sets it, and
+// answered with Answer (Ok unless a test says otherwise); cursors are
+// recorded.
 #pragma once
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ class TScriptedUi final : public TUiService {
   TMessageResult ShowMessage(const QString& text, const QString& caption, TMessageIcon icon,
                              TMessageButtons) override {
     Messages.push_back({text, caption, icon});
+    if (WhileMessageShows) WhileMessageShows();
     return Answer;
   }
 
@@ -63,6 +65,8 @@ class TScriptedUi final : public TUiService {
   void ProcessMessages() override { QCoreApplication::processEvents(); }
 
   TScript Script;
+  // Runs while each message box is open, as the user reads it.
+  std::function<void()> WhileMessageShows;
   // What every message box answers.
   TMessageResult Answer = TMessageResult::Ok;
   std::vector<TRecordedMessage> Messages;

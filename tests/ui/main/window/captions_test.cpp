@@ -9,8 +9,11 @@
 
 #include "design_texts.h"
 #include "form_about.h"
+#include "form_agenda.h"
+#include "form_curva_rif.h"
 #include "form_imposta_internet.h"
 #include "form_imposta_seriale.h"
+#include "form_sensore_a.h"
 #include "frame_captions.h"
 #include "text_catalogue.h"
 #include "window_fixture.h"
@@ -161,8 +164,10 @@ TEST_F(CaptionsTest, EveryTextNumberOfTheTablesHasBothWordings) {
   std::set<int> numbers;
   for (const auto& [root, table] : Window->CaptionSections())
     for (int number : TextNumbers(*table)) numbers.insert(number);
-  for (const TCaptionTable* table : {&TFormAbout::Captions(), &TFormImpostaSeriale::Captions(),
-                                     &TFormImpostaInternet::Captions()})
+  for (const TCaptionTable* table :
+       {&TFormAbout::Captions(), &TFormImpostaSeriale::Captions(),
+        &TFormImpostaInternet::Captions(), &TFormSensoreA::Captions(), &TFormCurvaRif::Captions(),
+         &TFormAgenda::Captions()})
     for (int number : TextNumbers(*table)) numbers.insert(number);
   EXPECT_GT(numbers.size(), 100u);
   ExpectBothWordings(numbers, "caption tables");

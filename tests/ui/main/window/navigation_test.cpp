@@ -92,11 +92,18 @@ TEST_F(NavigationTest, SelectingAPageHighlightsItsControlAlone) {
   }
 }
 
+constexpr int kSmsPageCode = 1010;
+
 TEST_F(NavigationTest, EachPageCommandShowsItsSheetAndHighlightsItsControl) {
   for (const TNavigationEntry& entry : NavigationTable()) {
     if (!entry.page) continue;
     Window->SelectNavigationPage(-1);
     Run(entry.action);
+    // Without an SMS module its page refuses to open.
+    if (entry.pageCode == kSmsPageCode) {
+      EXPECT_NE(ShownPage(), "TabSMS");
+      continue;
+    }
     EXPECT_EQ(ShownPage(), entry.page) << entry.action;
     const QWidget* control = Window->GetNavigationControl(entry.pageCode);
     ASSERT_NE(control, nullptr) << entry.action;

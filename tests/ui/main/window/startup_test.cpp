@@ -4,6 +4,7 @@
 
 #include "form_splash.h"
 #include "hour_glass.h"
+#include "update_flow.h"
 #include "window_fixture.h"
 
 namespace reefdesk::test {
@@ -88,6 +89,17 @@ TEST_F(StartupTest, ClosingWhileDisconnectedAsksNothing) {
   EXPECT_TRUE(window.close());
   EXPECT_TRUE(Ui.Messages.empty());
   EXPECT_FALSE(window.TimerMain().isActive());
+}
+
+TEST_F(StartupTest, TheWindowStaysWhileAnUpdateFlowRuns) {
+  TFormMainKtr& window = MakeWindow();
+  window.show();
+  {
+    const updates::TUpdateFlow flow(*Module);
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+  }
+  EXPECT_TRUE(window.close());
 }
 
 }  // namespace
