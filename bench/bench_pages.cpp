@@ -53,6 +53,8 @@ constexpr TPageEntry kPages[] = {
     {"Level", "ActionLivello", "TabSensori"},
     {"Agenda", "ActionAgenda", "TabAgenda"},
     {"SMS module", "ActionSMS", "TabSMS"},
+    {"Function keys", "ActionTastiFunzione", "TabTastiFunzione"},
+    {"Complex programmes", "ActionProgrammiXY", "TabProgrammiXY"},
 };
 
 using namespace reefdesk::bench;

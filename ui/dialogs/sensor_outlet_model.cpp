@@ -7,9 +7,12 @@ namespace reefdesk {
 
 using namespace encodings;
 
+QString ElementCaption(const QString& caption, const QString& name) {
+  return name == caption ? caption : caption + QStringLiteral(" - ") + name;
+}
+
 QString OutletCaption(int outlet, const QString& name) {
-  const QString letter(QChar(QLatin1Char('A').unicode() + outlet));
-  return name == letter ? letter : letter + QStringLiteral(" - ") + name;
+  return ElementCaption(QString(QChar(QLatin1Char('A').unicode() + outlet)), name);
 }
 
 TSensorOutletModel::TSensorOutletModel(std::vector<TOutletUnit> units, int program, bool measuring)

@@ -29,6 +29,9 @@ struct TOutletChoice {
   int ActionItem = 0;  // ComboAttivazione: 0 below, 1 above the reference
 };
 
+// An element's caption (an outlet's letter, "P1", a channel's text and
+// number), and " - " with its name when the name differs from it.
+QString ElementCaption(const QString& caption, const QString& name);
 // An outlet's caption: its letter, and " - " with its name when it has a name
 // of its own.
 QString OutletCaption(int outlet, const QString& name);

@@ -236,6 +236,7 @@ void TFormMain::CreatePages() {
   FTabTastiFunzione = AddPage<TFunctionKeyPage>();
   FTabEthernet = AddPage<TEthernetPage>();
   FTabProgrammiXY = AddPage<TXYProgramPage>();
+  FTabProgrammiXY->AttachProgramState(FXYConditionGroups, FXYActionGroups, FCurveBuffers);
   FTabSMS = AddPage<TSmsPage>();
   FTabSequenze = AddPage<TSequencePage>();
   FTabDimmerLuce = AddPage<TDimmerLightPage>();

@@ -109,6 +109,22 @@ TEST(RequestForms, EachTransferTakesItsDesignedForm) {
          EXPECT_EQ(u.Items[7].Memory, (Bytes{1, 2, 0, 4}));
          EXPECT_EQ(d.GetDelayState(), dsImmediate);
        }},
+      {"a discarded delayed write sends nothing, and later writes go out at once",
+       [](TFakeUnit& u) { u.Items[7] = TFakeItem::Vector(4, 1); },
+       [](TMsBaseData& d) { d.SetDimX(4); },
+       [](TMsBaseData& d) {
+         d.SetDelayedWrite(true);
+         d.SetVectorElement(0, 1);
+         d.DiscardDelayedWrite();
+         EXPECT_FALSE(d.GetDelayedWrite());
+         EXPECT_TRUE(d.LoadCurrentDeviceData());
+         d.SetVectorElement(2, 5);
+       },
+       {"GetVector(7,4,0,0)", "SetVectorElement(7,1,2,-1)"},
+       [](TMsBaseData& d, TFakeUnit& u) {
+         EXPECT_EQ(u.Items[7].Memory, (Bytes{0, 0, 5, 0}));
+         EXPECT_EQ(d.GetVectorElement(0), 0) << "read back";
+       }},
       {"a delayed bracket without setters sends nothing",
        [](TFakeUnit& u) { u.Items[7] = TFakeItem::Vector(4, 1); },
        [](TMsBaseData& d) { d.SetDimX(4); },

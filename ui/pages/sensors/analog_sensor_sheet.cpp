@@ -11,6 +11,7 @@
 #include "hydro_data_module.h"
 #include "loaded_table.h"
 #include "reference_curve_model.h"
+#include "reference_curve_rows.h"
 #include "sensor_fields.h"
 #include "sensor_kinds.h"
 #include "sensor_program_rules.h"
@@ -277,18 +278,11 @@ void TAnalogSensorSheet::ShowReference() {
 }
 
 void TAnalogSensorSheet::ReleaseCurveRow(int row) {
-  TMsBaseData& curves = *FHost.Module().CurveRiferimenti;
-  if (row >= 0 && row < curves.GetDetectedDimensionY())
-    curves.SetMatrixElement(row, 0, kReleasedCurvePoint);
+  reefdesk::ReleaseCurveRow(*FHost.Module().CurveRiferimenti, row);
 }
 
 int TAnalogSensorSheet::FirstFreeCurveRow() {
-  TMsBaseData& curves = *FHost.Module().CurveRiferimenti;
-  if (LoadedElementCount(curves) == 0) return -1;
-  const int rows = curves.GetDetectedDimensionY();
-  for (int row = 0; row < rows; ++row)
-    if (IsFreeCurveRow(static_cast<int>(curves.GetMatrixElement(row, 0)))) return row;
-  return -1;
+  return reefdesk::FirstFreeCurveRow(*FHost.Module().CurveRiferimenti);
 }
 
 void TAnalogSensorSheet::UseReference() {

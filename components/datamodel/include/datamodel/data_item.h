@@ -142,6 +142,10 @@ class TMsBaseData : public TComponent {
   bool LoadCurrentDeviceData();
   bool Download();
   void SetDelayedWrite(bool on);
+  // Closes an open delayed write without sending what it collected, for a
+  // caller that gave up half way and reads the item back instead; the block
+  // keeps the unsent values until that read.
+  void DiscardDelayedWrite() { FDelayState = dsImmediate; }
   bool GetDelayedWrite() const { return FDelayState != dsImmediate; }
   bool GetWritePending() const { return FDelayState == dsPending; }
   // Bytes of that instance's block; 0 out of range or without block.
