@@ -12,7 +12,7 @@ namespace {
 
 struct Token {
   enum Kind { Digit, Point, Exponent, Literal } kind;
-  QString text;      // Literal: the text; Digit: "0" or "#"
+  QString text;             // Literal: the text; Digit: "0" or "#"
   bool alwaysSign = false;  // Exponent: "E+"
   int exponentDigits = 0;   // Exponent: the zeros after the sign
 };
@@ -193,8 +193,7 @@ QString Render(const Section& section, double magnitude, QChar decimalSeparator,
 }
 
 bool ShowsOnlyZeros(const QString& text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](QChar c) { return c.isDigit() && c != u'0'; });
+  return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
 }
 
 }  // namespace

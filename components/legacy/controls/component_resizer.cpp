@@ -100,8 +100,8 @@ void TResizer::Press(const QMouseEvent& event) {
   FReference = position;
   FDragging = true;
   if (FZone != rzNone) {
-    const auto where = static_cast<qintptr>(
-        (static_cast<quint32>(position.y()) << 16) | (static_cast<quint32>(position.x()) & 0xFFFF));
+    const auto where = static_cast<qintptr>((static_cast<quint32>(position.y()) << 16) |
+                                            (static_cast<quint32>(position.x()) & 0xFFFF));
     SendDataMessage(FControl, WM_STARTRESIZING, FZone, where);
   }
 }
@@ -152,7 +152,8 @@ void TResizer::DoMove(int left, int top) {
 void TResizer::DoResize(int dx, bool moveLeft, bool moveTop, int dy) {
   if (OnResize) OnResize(*this, dx, dy);
   if (!FControl) return;
-  const QRect bounds = ResizedBounds(FControl->geometry(), dx, moveLeft, moveTop, dy, FGridDimension);
+  const QRect bounds =
+      ResizedBounds(FControl->geometry(), dx, moveLeft, moveTop, dy, FGridDimension);
   if (bounds != FControl->geometry()) FControl->setGeometry(bounds);
 }
 

@@ -36,8 +36,8 @@ void TEditEx::SetLabelPresent(bool present) {
 }
 
 void TEditEx::FollowName(const QString& name) {
-  if (FLabel && (FLabel->Caption().isEmpty() ||
-                 FLabel->Caption().compare(FName, Qt::CaseInsensitive) == 0))
+  if (FLabel &&
+      (FLabel->Caption().isEmpty() || FLabel->Caption().compare(FName, Qt::CaseInsensitive) == 0))
     FLabel->SetCaption(name);
   FName = name;
 }

@@ -2,10 +2,10 @@
 
 #include "FormatFloat.h"
 #include "NumberText.h"
-#include "platform/ansitext/ansi_text.h"
 #include "legacy/data_messages.h"
 #include "legacy/kry_packet_data.h"
 #include "legacy/kry_vector.h"
+#include "platform/ansitext/ansi_text.h"
 
 namespace reefdesk {
 
@@ -36,9 +36,11 @@ void TKryLabel::SetNumber(TKrySerialData* datum) {
     FValue->RemoveClient(this);
   }
   FValue = datum;
-  if (datum == nullptr) return;
-  datum->AddClient(this);
-  FValueWatch = connect(datum, &QObject::destroyed, this, &TKryLabel::ValueGone);
+  if (datum != nullptr) {
+    datum->AddClient(this);
+    FValueWatch = connect(datum, &QObject::destroyed, this, &TKryLabel::ValueGone);
+  }
+  UpdateLabelState();
 }
 
 void TKryLabel::ValueGone() { FValue = nullptr; }

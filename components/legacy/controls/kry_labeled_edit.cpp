@@ -110,12 +110,10 @@ void TKryLabeledEdit::SetLockControl(bool lock) {
 bool TKryLabeledEdit::TakesCharacter(QChar typed) const {
   const QChar separator = UserDecimalSeparator();
   // Decimals only when the step itself has some; no step allows none.
-  if (typed == separator &&
-      !FloatToText(FRules.Precision, separator).contains(separator))
+  if (typed == separator && !FloatToText(FRules.Precision, separator).contains(separator))
     return false;
   const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-  return !FRules.FilterCharacter(typed, text(), start, selectedText(), separator, QChar())
-              .isNull();
+  return !FRules.FilterCharacter(typed, text(), start, selectedText(), separator, QChar()).isNull();
 }
 
 void TKryLabeledEdit::keyPressEvent(QKeyEvent* event) {

@@ -25,10 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"#.##", 0.5, ",5"}, FormatCase{"0.0#", 2.5, "2,5"},
                     FormatCase{"0.0#", 2.456, "2,46"}, FormatCase{"000", 7, "007"},
                     FormatCase{"#,##0", 1234567, "1.234.567"},
-                    FormatCase{"0.0 'mV'", 12.25, "12,3 mV"},
-                    FormatCase{"0;(0);'zero'", -5, "(5)"}, FormatCase{"0;(0);'zero'", 0, "zero"},
-                    FormatCase{"0;(0)", 5, "5"}, FormatCase{"0", -12.7, "-13"},
-                    FormatCase{"0.00E+00", 12345, "1,23E+04"},
+                    FormatCase{"0.0 'mV'", 12.25, "12,3 mV"}, FormatCase{"0;(0);'zero'", -5, "(5)"},
+                    FormatCase{"0;(0);'zero'", 0, "zero"}, FormatCase{"0;(0)", 5, "5"},
+                    FormatCase{"0", -12.7, "-13"}, FormatCase{"0.00E+00", 12345, "1,23E+04"},
                     FormatCase{"0.0E-0", 0.00125, "1,3E-3"}, FormatCase{"0.0E-0", 9.96, "1,0E1"},
                     FormatCase{"#", 0, ""}));
 

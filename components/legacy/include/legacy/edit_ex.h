@@ -18,8 +18,7 @@ namespace reefdesk {
 class TEditEx : public QLineEdit {
  public:
   // (Sender, newValue, existingValue, Abort): Abort refuses the new text.
-  using TTextChangeEvent =
-      std::function<void(TEditEx&, const QString&, const QString&, bool&)>;
+  using TTextChangeEvent = std::function<void(TEditEx&, const QString&, const QString&, bool&)>;
 
   explicit TEditEx(QWidget* parent = nullptr);
   ~TEditEx() override;

@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoneCase{kAll, {50, 20}, rzMove, Qt::SizeAllCursor},
                     // The grips of the left and top sides need raMove.
                     ZoneCase{raHorizontal | raVertical | raCorner, {2, 2}, rzNone, Qt::ArrowCursor},
-                    ZoneCase{raHorizontal | raVertical | raCorner, {97, 2}, rzRight,
-                             Qt::SizeHorCursor},
+                    ZoneCase{
+                        raHorizontal | raVertical | raCorner, {97, 2}, rzRight, Qt::SizeHorCursor},
                     ZoneCase{raCorner | raMove, {97, 20}, rzMove, Qt::SizeAllCursor},
                     ZoneCase{raVertical, {50, 20}, rzNone, Qt::ArrowCursor}));
 
