@@ -309,8 +309,17 @@ void TXYConditionSlot::FillSensorPage() {
     const int compare = field(kCompareField);
     const int reference = field(kReferenceField);
     TMsBaseData& curves = *module.CurveRiferimenti;
-    if (FollowsCurve(compare) && !digital && curves.GetDefined() && reference >= 0 &&
-        reference < curves.GetDetectedDimensionY()) {
+    const bool curveInTable =
+        curves.GetDefined() && reference >= 0 && reference < curves.GetDetectedDimensionY();
+    if (FollowsCurve(compare) && !digital && !curveInTable) {
+      // A curve row outside the table: the slot shows as not defined and
+      // nothing is written through it.
+      FRow = -1;
+      FComboBoxV->setCurrentIndex(0);
+      FPageControl->setCurrentIndex(pgNotDefined);
+      return;
+    }
+    if (FollowsCurve(compare) && !digital) {
       FCheckCurva->setChecked(true);
       FCheckRif->setChecked(false);
       FCurveRow = reference;

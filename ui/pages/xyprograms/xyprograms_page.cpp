@@ -200,8 +200,13 @@ void TXYProgramPage::BindHandlers() {
   on("ActionProgramMultipleDelete", &TXYProgramPage::ActionProgramMultipleDeleteExecute);
   on("ActionProgramMultipleSave", &TXYProgramPage::ActionProgramMultipleSaveExecute);
   on("ActionProgramMultipleLockUnlock", &TXYProgramPage::ActionProgramMultipleLockUnlockExecute);
+  // A click loads the programme again, a key that moves the selection the
+  // one it lands on.
   connect(FListBoxProgrammiXY, &QListWidget::itemClicked, this,
           [this] { ListBoxProgrammiXYClick(); });
+  connect(FListBoxProgrammiXY, &QListWidget::currentRowChanged, this, [this] {
+    if (!FillingControls().IsRaised()) ListBoxProgrammiXYClick();
+  });
   connect(FCheckMaxTempo, &QCheckBox::clicked, this, [this] { CheckMaxTempoClick(); });
   connect(FCheckGiornoInteroXY, &QCheckBox::clicked, this, [this] { CheckGiornoInteroXYClick(); });
   connect(FComboUnitaTempoMax, &QComboBox::activated, this,

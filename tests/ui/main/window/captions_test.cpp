@@ -14,6 +14,7 @@
 #include "form_imposta_internet.h"
 #include "form_imposta_seriale.h"
 #include "form_sensore_a.h"
+#include "form_tasti_funzione.h"
 #include "frame_captions.h"
 #include "text_catalogue.h"
 #include "window_fixture.h"
@@ -167,7 +168,7 @@ TEST_F(CaptionsTest, EveryTextNumberOfTheTablesHasBothWordings) {
   for (const TCaptionTable* table :
        {&TFormAbout::Captions(), &TFormImpostaSeriale::Captions(),
         &TFormImpostaInternet::Captions(), &TFormSensoreA::Captions(), &TFormCurvaRif::Captions(),
-         &TFormAgenda::Captions()})
+        &TFormAgenda::Captions(), &TFormTastiFunzione::Captions()})
     for (int number : TextNumbers(*table)) numbers.insert(number);
   EXPECT_GT(numbers.size(), 100u);
   ExpectBothWordings(numbers, "caption tables");

@@ -3,6 +3,7 @@
 // transfer or nothing at all, delete and lock, each read back from the
 // controller's memory in the simulator.
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMessageBox>
@@ -23,6 +24,7 @@ constexpr std::uint16_t kUscite = 45;
 constexpr std::uint16_t kPompe = 46;
 constexpr std::uint16_t kDimmer = 66;
 constexpr std::size_t kRelationBytes = 10;
+constexpr std::size_t kCurvePoints = 12;
 
 unitsim::DataItem& ControllerItem(unitsim::SystemFixture& system, std::uint16_t code) {
   for (auto& unit : system.units)
@@ -194,6 +196,54 @@ TEST_F(CrowdedDimmerTest, PumpsAndLightsTogetherMayNotTakeTheFreeRowTwice) {
   ASSERT_EQ(Ui.Messages.size(), 1u);
   EXPECT_EQ(Ui.Messages[0].text, Text(642));
   EXPECT_EQ(WriteCounts(), before);
+}
+
+// Programme 0's first condition follows curve row 1; no curve row is free.
+void CurveProgramme(unitsim::SystemFixture& system) {
+  unitsim::Bytes& relations = ControllerItem(system, kRelazioni).value;
+  relations[2] = 0x81;
+  relations[3] = 1;
+  relations[4] = 0;
+  unitsim::Bytes& curves = ControllerItem(system, kCurveRiferimenti).value;
+  for (const std::size_t row : {2u, 3u}) {
+    curves[row * kCurvePoints * 2] = 100;
+    curves[row * kCurvePoints * 2 + 1] = 0;
+  }
+}
+
+class CurveProgrammeTest : public XYProgramPageTest {
+ protected:
+  CurveProgrammeTest() : XYProgramPageTest(CurveProgramme) {}
+  int FirstPoint(int row) {
+    const unitsim::Bytes curves = Controller(kCurveRiferimenti);
+    const std::size_t at = static_cast<std::size_t>(row) * kCurvePoints * 2;
+    return static_cast<std::int16_t>(curves.at(at) | curves.at(at + 1) << 8);
+  }
+};
+
+TEST_F(CurveProgrammeTest, ACurveWithoutAFreeRowIsRefused) {
+  ChooseProgram(1);
+  QCheckBox& curve = Page().Condition(0).CheckCurva();
+  QTest::mouseClick(&curve, Qt::LeftButton, {}, QPoint(4, curve.height() / 2));
+  ASSERT_TRUE(curve.isChecked());
+  const auto before = WriteCounts();
+  Click("ButtonMultipleSave");
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Ui.Messages[0].text, Text(268));
+  EXPECT_EQ(WriteCounts(), before);
+}
+
+TEST_F(CurveProgrammeTest, DeleteFreesTheProgrammesCurveRow) {
+  ChooseProgram(0);
+  ASSERT_EQ(Page().Condition(0).CurveRow(), 1);
+  ASSERT_EQ(FirstPoint(1), 240);
+  Answers.push_back([](QDialog& dialog) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+  });
+  Click("ButtonMultipleDelete");
+  EXPECT_EQ(FirstPoint(1), -32768);
+  EXPECT_EQ(FirstPoint(0), 250) << "another programme's row stays";
 }
 
 TEST_F(XYProgramPageTest, AnEditorRefusalSendsNothingAndReloads) {
