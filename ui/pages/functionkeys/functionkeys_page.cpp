@@ -135,8 +135,10 @@ void TFunctionKeyPage::BindHandlers() {
   on("ActionKeyModify", &TFunctionKeyPage::ActionKeyModifyExecute);
   on("ActionKeyDuplicate", &TFunctionKeyPage::ActionKeyDuplicateExecute);
   on("ActionKeyDelete", &TFunctionKeyPage::ActionKeyDeleteExecute);
+  // The caption pass refills the tabs of a page that may not be shown, nor
+  // connected: only a shown page fills itself.
   connect(FTabs, &QTabBar::currentChanged, this, [this] {
-    if (!FillingControls().IsRaised()) TabControlTastiFunzioneChange();
+    if (!FillingControls().IsRaised() && isVisible()) TabControlTastiFunzioneChange();
   });
   connect(FComboAttivazione, &QComboBox::activated, this, [this] { ComboAttivazioneChange(); });
   connect(FTimeMaxDuration, &QTimeEdit::timeChanged, this, [this] {

@@ -42,8 +42,7 @@ class XYProgramPageTest : public ConnectedWindowTest {
     if (HasFatalFailure()) return;
     ConnectForPolling();
     if (HasFatalFailure()) return;
-    // What the connection showed is not this page's.
-    Ui.Messages.clear();
+    ASSERT_TRUE(Ui.Messages.empty()) << Ui.Messages.front().text.toStdString();
     Ui.Script = [this](QDialog& dialog) {
       ASSERT_FALSE(Answers.empty()) << "unexpected dialog " << dialog.objectName().toStdString();
       auto answer = std::move(Answers.front());
