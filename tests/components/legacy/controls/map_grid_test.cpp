@@ -229,6 +229,24 @@ TEST_F(MapGridTest, APasteWritesItsBlockAndSelectsIt) {
   EXPECT_EQ(Device(1, 1), 5);
 }
 
+TEST_F(MapGridTest, WithHiddenReferencesTheClipboardUsesTheFirstColumn) {
+  grid->RowReferences()->SetVisible(false);
+  ClickCell(0, 1);
+  QGuiApplication::clipboard()->setText(QStringLiteral("5\t6"));
+  grid->Paste();
+  EXPECT_EQ(Device(0, 0), 5);
+  EXPECT_EQ(Device(0, 1), 6);
+  grid->Copy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "5\t6");
+}
+
+TEST_F(MapGridTest, WithoutDataReferencesNothingIsInterpolated) {
+  grid->ColReferences()->SetType(rtStrings);
+  grid->RowReferences()->SetType(rtNone);
+  grid->SetCursorPosition(1, 20);
+  EXPECT_EQ(grid->GetInterpolatedValue(), 0);
+}
+
 TEST_F(MapGridTest, CopyGivesTabsAndLineBreaks) {
   ClickCell(2, 1);
   ClickCell(3, 2, Qt::ShiftModifier);
