@@ -18,11 +18,15 @@ void TMapCellList::Rebuild(int columns, int rows, const TValueReader& value,
     for (int row = 1; row <= rows; ++row) {
       const double element = value(row - 1, column - 1);
       FCells.push_back({element * 0.1, selection.Contains(column, row), row, column});
-      const std::int64_t whole = TruncateTowardZero(element);
-      if (whole > FMax) FMax = whole;
-      if (whole < FMin) FMin = whole;
+      Follow(element);
     }
   }
+}
+
+void TMapCellList::Follow(double value) {
+  const std::int64_t whole = TruncateTowardZero(value);
+  if (whole > FMax) FMax = whole;
+  if (whole < FMin) FMin = whole;
 }
 
 void TMapCellList::Reselect(const TMapSelection& selection) {

@@ -35,6 +35,8 @@ class TMapCellList {
   void Rebuild(int columns, int rows, const TValueReader& value, const TMapSelection& selection);
   void Reselect(const TMapSelection& selection);
   void Clear();
+  // The range takes in a value an edit wrote, before the cells are rebuilt.
+  void Follow(double value);
 
   int Columns() const { return FColumns; }
   int Rows() const { return FRows; }
