@@ -209,6 +209,17 @@ TEST_F(SystemUpdateSim, EachKindIsDueByItsOwnTest) {
     else
       EXPECT_THAT(Boxes(), ElementsAre(Question(c.lines)));
   }
+  // The language tables' version is read from the file's own name, never
+  // from a folder whose name carries "_L" as well.
+  ClearFolder();
+  Ui.Messages.clear();
+  const QString folder = Firmware.filePath(QStringLiteral("copies_L09"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(UpdateFixture("controller.dll"),
+                          folder + QStringLiteral("/UpdateController#007016_L02.dll")));
+  TSystemUpdate(*Module, *Host, *Controller, *Modules, *Units, folder).CheckSystemUpdates(0);
+  EXPECT_THAT(Boxes(), IsEmpty());
+
   // Declined: the full poll runs, nothing was sent.
   EXPECT_EQ(Module->FRefreshMode, 2);
   for (const std::uint8_t unit : {kController, kDosingPumps, kLightR, kSensorsA, kEthernet, kSms})
