@@ -47,13 +47,11 @@ std::vector<double> MapSpacings(int count, const std::vector<double>* reference,
   std::vector<double> gaps;
   for (int point = 1; point <= count; ++point) {
     double gap = defaultSpacing;
-    if (scaled) {
-      const auto n = static_cast<std::size_t>(point);
-      if (point == count && count > 1)
-        gap = 1.0;
-      else if (n < reference->size())
-        gap = ((*reference)[n] - (*reference)[n - 1]) / (*reference)[0] * defaultSpacing;
-    }
+    const auto n = static_cast<std::size_t>(point);
+    if (reference != nullptr && point == count && count > 1)
+      gap = 1.0;
+    else if (scaled && n < reference->size())
+      gap = ((*reference)[n] - (*reference)[n - 1]) / (*reference)[0] * defaultSpacing;
     gaps.push_back(gap == 0 ? 1.0 : gap);
   }
   return gaps;

@@ -98,7 +98,7 @@ TEST(MapSpacing, FromReferencesAndDefaults) {
       {"columns from references", {2, 4, 8}, true, 4.0, {4, 8, 1}},
       {"rows from references", {2, 4, 8}, true, 2.0, {2, 4, 1}},
       {"default distance ignores them", {2, 4, 8}, false, 4.0, {4, 4, 4}},
-      {"first reference 0", {0, 4, 8}, true, 2.0, {2, 2, 2}},
+      {"first reference 0: the default, but 1 after the last", {0, 4, 8}, true, 2.0, {2, 2, 1}},
       {"a step of 0 becomes 1", {2, 2, 5}, true, 4.0, {1, 6, 1}},
       {"references too short", {2}, true, 4.0, {4, 4, 1}},
   };
