@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <optional>
+
 #include "NumericRules.h"
 #include "TChildLabel.h"
 #include "legacy/resize_zones.h"
