@@ -55,6 +55,7 @@ constexpr TPageEntry kPages[] = {
     {"SMS module", "ActionSMS", "TabSMS"},
     {"Function keys", "ActionTastiFunzione", "TabTastiFunzione"},
     {"Complex programmes", "ActionProgrammiXY", "TabProgrammiXY"},
+    {"Ethernet module", "ActionEthernet", "TabEthernet"},
 };
 
 using namespace reefdesk::bench;
