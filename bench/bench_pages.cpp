@@ -53,6 +53,8 @@ constexpr TPageEntry kPages[] = {
     {"Level", "ActionLivello", "TabSensori"},
     {"Agenda", "ActionAgenda", "TabAgenda"},
     {"SMS module", "ActionSMS", "TabSMS"},
+    {"Dosing pumps", "ActionPompe", "TabPompe"},
+    {"Dimmable pumps", "ActionDimmerPompe", "TabDimmerPompe"},
 };
 
 using namespace reefdesk::bench;
