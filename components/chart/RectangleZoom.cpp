@@ -19,8 +19,11 @@ ZoomStep RectangleZoomOf(const PixelMapping& axes, QPointF from, QPointF to) {
 }
 
 RectangleZoom::RectangleZoom(QChartView& view)
-    : QObject(&view), view_(view), band_(new QRubberBand(QRubberBand::Rectangle, view.viewport())) {
-  view.viewport()->installEventFilter(this);
+    : QObject(&view),
+      view_(view),
+      viewport_(view.viewport()),
+      band_(new QRubberBand(QRubberBand::Rectangle, view.viewport())) {
+  viewport_->installEventFilter(this);
 }
 
 void RectangleZoom::SetAllowed(bool allowed) {
@@ -38,9 +41,9 @@ void RectangleZoom::Undo() {
 }
 
 bool RectangleZoom::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != view_.viewport() || !allowed_ || !view_.chart()) return false;
+  // Only the mouse: the view may be on its way out when other events come.
   auto* mouse = dynamic_cast<QMouseEvent*>(event);
-  if (!mouse) return false;
+  if (watched != viewport_ || !mouse || !allowed_ || !view_.chart()) return false;
   const QPoint at = mouse->position().toPoint();
   switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -44,6 +44,7 @@ class RectangleZoom : public QObject {
 
  private:
   QChartView& view_;
+  QWidget* viewport_;
   QRubberBand* band_;
   bool allowed_ = true;
   bool pressed_ = false;
