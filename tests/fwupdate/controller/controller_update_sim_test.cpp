@@ -14,6 +14,7 @@
 #include "controller_languages.h"
 #include "controller_update.h"
 #include "form_prog_lingue.h"
+#include "module_host.h"
 #include "update_sim_rig.h"
 
 namespace reefdesk::test {
@@ -33,27 +34,6 @@ void AcceptWithALanguage(QDialog& dialog) {
     ToggleLanguages(dialog, {0});
   ClickOk(dialog);
 }
-
-class TModuleHost final : public TControllerUpdateHost {
- public:
-  explicit TModuleHost(THydroDataModule& module) : FModule(module) {}
-  bool ConnectSystem(int mode) override {
-    ++Connects;
-    return FModule.Connect(static_cast<std::uint8_t>(mode));
-  }
-  void DisconnectSystem() override {
-    ++Disconnects;
-    FModule.Disconnect();
-  }
-  void ShowDisconnectedSheet() override {}
-  void SetControllerClockToPc() override { ++ClockSettings; }
-  int ClockSettings = 0;
-  int Connects = 0;
-  int Disconnects = 0;
-
- private:
-  THydroDataModule& FModule;
-};
 
 class ControllerUpdateSim : public UpdateSimTest {
  protected:
