@@ -41,7 +41,10 @@ TPumpProfileChart::TPumpProfileChart(QWidget* parent, int record)
   FSeries->attachAxis(FLevelAxis);
   FSeries->setPointsVisible(true);
   FSeries->setMarkerSize(2);
+  // The view lets go of the chart it made itself without freeing it.
+  QChart* made = QChartView::chart();
   setChart(chart);
+  delete made;
   setRenderHint(QPainter::Antialiasing, false);
   setMouseTracking(true);
   FZoom = new RectangleZoom(*this);

@@ -52,7 +52,9 @@ TEST(RectangleZoom, ADragZoomsTheViewOnlyWhileAllowed) {
   series->append(1000, 100);
   chart->addSeries(series);
   chart->createDefaultAxes();
+  QChart* made = view.chart();
   view.setChart(chart);
+  delete made;
   view.resize(400, 300);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
