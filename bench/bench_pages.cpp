@@ -55,6 +55,7 @@ constexpr TPageEntry kPages[] = {
     {"SMS module", "ActionSMS", "TabSMS"},
     {"Dosing pumps", "ActionPompe", "TabPompe"},
     {"Dimmable pumps", "ActionDimmerPompe", "TabDimmerPompe"},
+    {"Ethernet module", "ActionEthernet", "TabEthernet"},
 };
 
 using namespace reefdesk::bench;
