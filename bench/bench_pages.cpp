@@ -55,6 +55,8 @@ constexpr TPageEntry kPages[] = {
     {"SMS module", "ActionSMS", "TabSMS"},
     {"Function keys", "ActionTastiFunzione", "TabTastiFunzione"},
     {"Complex programmes", "ActionProgrammiXY", "TabProgrammiXY"},
+    {"Dosing pumps", "ActionPompe", "TabPompe"},
+    {"Dimmable pumps", "ActionDimmerPompe", "TabDimmerPompe"},
     {"Ethernet module", "ActionEthernet", "TabEthernet"},
 };
 

@@ -1,5 +1,6 @@
 #include "page.h"
 
+#include <QHBoxLayout>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -17,6 +18,18 @@ QStackedWidget* TPage::AddInnerPageControl(const char* name) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pageControl);
   return pageControl;
+}
+
+QTreeWidget* TPage::AddUnitTree(const char* name, QStackedWidget& pageControl) {
+  auto* tree = MakeNamed<QTreeWidget>(name, this);
+  tree->setHeaderHidden(true);
+  tree->setColumnCount(1);
+  tree->setFixedWidth(200);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tree);
+  layout->addWidget(&pageControl, 1);
+  return tree;
 }
 
 QWidget* TPage::AddSheet(QStackedWidget& pageControl, const char* name) {

@@ -9,6 +9,7 @@
 
 #include <QStackedWidget>
 #include <QStringList>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -58,6 +59,9 @@ class TPage : public QWidget {
 
   // An inner page control that fills the page, its tabs hidden.
   QStackedWidget* AddInnerPageControl(const char* name);
+  // The tree of a page's units at its left, beside its inner page control,
+  // which fills the rest.
+  QTreeWidget* AddUnitTree(const char* name, QStackedWidget& pageControl);
   // A sheet of an inner page control.
   QWidget* AddSheet(QStackedWidget& pageControl, const char* name);
   // A child container of the page with its design name.

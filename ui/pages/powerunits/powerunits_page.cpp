@@ -27,17 +27,10 @@ constexpr int kOutputCountCaption = 864;
 
 TPowerUnitPage::TPowerUnitPage(QWidget* parent)
     : TPage(QStringLiteral("TabPowerUnit"), parent),
-      FTree(MakeNamed<QTreeWidget>("TreeViewUP", this)),
       FPageControl(MakeNamed<QStackedWidget>("PageControlUP", this)),
+      FTree(AddUnitTree("TreeViewUP", *FPageControl)),
       FTabUP(AddSheet(*FPageControl, "TabUP")),
       FTabUPOut(AddSheet(*FPageControl, "TabUPOut")) {
-  FTree->setHeaderHidden(true);
-  FTree->setColumnCount(1);
-  FTree->setFixedWidth(200);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FTree);
-  layout->addWidget(FPageControl, 1);
   connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { TreeViewUPChange(); });
   BuildUnitSheet();
   BuildOutputSheet();

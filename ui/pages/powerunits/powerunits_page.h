@@ -152,8 +152,8 @@ class TPowerUnitPage : public TPage {
   bool RunTimerDialog(int entry);
 
   const TCachedTexts* FCachedTexts = nullptr;
-  QTreeWidget* FTree;
   QStackedWidget* FPageControl;
+  QTreeWidget* FTree;
   QWidget* FTabUP;
   QWidget* FTabUPOut;
   QLineEdit* FEditNomePU = nullptr;

@@ -13,6 +13,7 @@
 #include "form_fasi_non_valide.h"
 #include "hydro_data_module.h"
 #include "platform/ansitext/ansi_text.h"
+#include "row_grid_cell.h"
 #include "sequence_tab_bar.h"
 #include "string_grid.h"
 
@@ -20,8 +21,6 @@ namespace reefdesk {
 namespace {
 
 constexpr int kColumnWidths[kSequenceGridCols] = {29, 93, 100, 313, 80};
-// The inactive-caption colour of the design's palette.
-constexpr TColor kInactiveCaption = 0xDBCDBF;
 constexpr int kNoSequence = 255;
 constexpr int kModeField = 1;
 
@@ -254,36 +253,12 @@ void TSequencePage::DrawCell(QPainter& painter, int col, int row, const QRect& r
   if (DataModule().FSequenceFirstRow < 0) return;
   const bool header = row == 0;
   const TSequenceGridRow* step = FRows.Row(row);
-  const bool invalid = step != nullptr && !step->Valid;
-  TColor text = clBlack;
-  TColor fill = FGrid->Color();
-  if (header) {
-    fill = clTeal;
-    text = FGrid->Color();
-  } else if (!selected) {
-    if (invalid) {
-      fill = clMaroon;
-      text = FGrid->Color();
-    }
-  } else if (FGrid->hasFocus()) {
-    fill = invalid ? clRed : clNavy;
-    text = FGrid->Color();
-  } else {
-    fill = invalid ? clMaroon : kInactiveCaption;
-    text = invalid ? FGrid->Color() : clBlack;
-  }
-  if (!selected || focused || header) {
-    painter.fillRect(rect, ToQColor(fill));
-  } else {
-    painter.fillRect(rect, ToQColor(fill));
-    painter.setPen(ToQColor(clBlack));
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-  }
+  const TRowCellState state{header, selected, focused, FGrid->hasFocus(),
+                            step != nullptr && !step->Valid};
   const QString cell = header ? FRows.Headers()[static_cast<std::size_t>(col)]
                        : step ? step->Cells[static_cast<std::size_t>(col)]
                               : QString();
-  painter.setPen(ToQColor(text));
-  painter.drawText(rect, Qt::AlignCenter, cell);
+  PaintRowCell(painter, rect, state, FGrid->Color(), cell);
 }
 
 bool TSequencePage::eventFilter(QObject* watched, QEvent* event) {
