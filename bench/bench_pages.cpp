@@ -53,6 +53,7 @@ constexpr TPageEntry kPages[] = {
     {"Level", "ActionLivello", "TabSensori"},
     {"Agenda", "ActionAgenda", "TabAgenda"},
     {"SMS module", "ActionSMS", "TabSMS"},
+    {"Dimmable lights", "ActionDimmerLuce", "TabDimmerLuce"},
 };
 
 using namespace reefdesk::bench;

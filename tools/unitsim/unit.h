@@ -116,8 +116,9 @@ class Unit {
   std::uint32_t baudRate = 9600;
   std::int64_t clockOffsetSeconds = 0;  // unit time = system time + offset
   bool clockLost = false;
-  UnitJournal journal;               // item writes and command-136 settings the PC sent
-  std::uint8_t newBatteryReply = 0;  // the SMS module's answer to command 131
+  UnitJournal journal;                    // item writes and command-136 settings the PC sent
+  std::uint8_t newBatteryReply = 0;       // the SMS module's answer to command 131
+  std::optional<std::uint8_t> lightMode;  // a light module's mode of command 139
   std::deque<Fault> faults;
   std::optional<int> failDownloadLine;
   bool failLineEveryPass = false;

@@ -35,6 +35,7 @@ enum Command : std::uint8_t {
 constexpr std::uint8_t kBootLoaderKey = 'b';
 constexpr std::uint8_t kDescribeMarker = 255;
 constexpr std::uint8_t kStoreKey = 0xAC;
+constexpr std::uint8_t kLeaveUnchanged = 255;
 constexpr std::uint8_t kJoinAgain = 0x02;
 constexpr std::uint8_t kCalibrationStart = 0;
 constexpr std::uint8_t kSensorCalibrationPoints = 2;
@@ -101,6 +102,13 @@ Reply setSmsParameter(Unit& unit, Data data) {
   return done();
 }
 
+// The module keeps the mode byte; 255 leaves it, as it leaves the other bytes.
+Reply setLightMode(Unit& unit, Data data) {
+  if (data.size() != 5) return rejected();
+  if (data[2] != kLeaveUnchanged) unit.lightMode = data[2];
+  return done();
+}
+
 Reply answerModelCommand(Unit& unit, std::uint8_t command, Data data, BusMasterLink* master) {
   const bool controller = is(unit, kController);
   const bool ethernet = is(unit, kEthernetModule);
@@ -131,7 +139,7 @@ Reply answerModelCommand(Unit& unit, std::uint8_t command, Data data, BusMasterL
     case kSendMessage:
       return sms || ethernet ? done() : rejected();
     case kDimmerMode:
-      return is(unit, kDimmableLightModule) && data.size() == 5 ? done() : rejected();
+      return is(unit, kDimmableLightModule) ? setLightMode(unit, data) : rejected();
     default:
       return rejected();
   }
