@@ -60,7 +60,7 @@ bool TDimmerLightPage::Open(int) {
   }
   FPageControlDimmerLuce->setTabVisible(FPageControlDimmerLuce->indexOf(FTabLuna), false);
   THydroDataModule& m = DataModule();
-  FLightManualLevels.Reserve(m.DimmerLightTable().Entries());
+  FLightManualLevels.Reserve(light_tables::ModuleRows(m));
   const std::vector<int> modules = PresentModules();
   bool withMoons = false;
   {
@@ -79,7 +79,7 @@ std::vector<int> TDimmerLightPage::PresentModules() {
   const TDefinitionTable table = m.DimmerLightTable();
   TLightModuleGuard guard(m);
   std::vector<int> rows;
-  for (int row = 0; row < table.Entries(); ++row) {
+  for (int row = 0; row < light_tables::ModuleRows(m); ++row) {
     const int address = table.Address(row);
     if (IsValidUnitAddress(*m.IdentificativiSlave, address) &&
         m.DimmerLuce->SelectIfValidAddress(address) && m.IsDimmerLightAvailable(row) &&

@@ -23,6 +23,10 @@ int FieldOf(TMsBaseData& item, int field) {
 
 }  // namespace
 
+int ModuleRows(THydroDataModule& m) {
+  return IsDefinedAndLoaded(*m.DefinizioneDimmerLuce) ? m.DimmerLightTable().Entries() : 0;
+}
+
 int ChannelCount(THydroDataModule& m) {
   return std::max(FieldOf(*m.NumeroUsciteDimmerLuce, kChannelCount), 0);
 }

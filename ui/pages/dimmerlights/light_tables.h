@@ -11,6 +11,10 @@ class THydroDataModule;
 
 namespace light_tables {
 
+// The rows of the controller's DefinizioneDimmerLuce; 0 while it is not
+// read.
+int ModuleRows(THydroDataModule& m);
+
 // NumeroUsciteDimmerLuce of the current module.
 int ChannelCount(THydroDataModule& m);
 int MoonCount(THydroDataModule& m);

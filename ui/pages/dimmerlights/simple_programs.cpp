@@ -34,7 +34,7 @@ void TDimmerLightPage::TabProgrammiSempliciDimmerLuceShow() {
   const TDefinitionTable table = m.DimmerLightTable();
   TLightModuleGuard guard(m);
   std::size_t n = 0;
-  for (int row = 0; row < table.Entries() && n < FSimplePanels.size(); ++row) {
+  for (int row = 0; row < light_tables::ModuleRows(m) && n < FSimplePanels.size(); ++row) {
     const int address = table.Address(row);
     if (!IsValidUnitAddress(*m.IdentificativiSlave, address) || !m.IsDimmerLightAvailable(row) ||
         !guard.Select(row) || !light_rules::RunsSimplePrograms(light_tables::ProgramState(m))) {

@@ -5,6 +5,7 @@
 #include "hour_glass.h"
 #include "hydro_data_module.h"
 #include "light_module_guard.h"
+#include "light_tables.h"
 #include "loaded_table.h"
 #include "module_commands.h"
 #include "olddimmerlights_page.h"
@@ -27,9 +28,10 @@ void TOldDimmerLightPage::KeepOrRestoreLevels(bool restore) {
   THydroDataModule& m = DataModule();
   const TDefinitionTable table = m.DimmerLightTable();
   TMsBaseData& moonCounts = *m.LuneLuceAbilitate;
-  FLevels->Reserve(table.Entries());
+  const int rows = light_tables::ModuleRows(m);
+  FLevels->Reserve(rows);
   TLightModuleGuard guard(m);
-  for (int row = 0; row < table.Entries(); ++row) {
+  for (int row = 0; row < rows; ++row) {
     if (!IsValidUnitAddress(*m.IdentificativiSlave, table.Address(row)) || !guard.Select(row))
       continue;
     const int moons =
