@@ -169,16 +169,17 @@ bool TNumericEditEx::GetValueInLimits() const {
 double TNumericEditEx::GetRangeValue() const { return RoundedValue(LimitedValue(value_)); }
 
 void TNumericEditEx::MoveFocus(bool forward) {
-  if (moveFocusMode_ == mfNone) return;
-  QWidget* chosen = forward ? next_ : prev_;
-  if (moveFocusMode_ == mfSelected) {
-    if (!chosen) return;
-    if (CanTakeFocus(chosen)) {
-      chosen->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  QWidget* named = forward ? next_ : prev_;
+  switch (FocusStepFor(moveFocusMode_, named)) {
+    case TFocusStep::Stay:
       return;
-    }
+    case TFocusStep::Named:
+      named->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    case TFocusStep::TabOrder:
+      focusNextPrevChild(forward);
+      return;
   }
-  focusNextPrevChild(forward);
 }
 
 void TNumericEditEx::FocusNextControl() { MoveFocus(true); }

@@ -74,7 +74,7 @@ double TKryNumber::GetValue() {
   return value;
 }
 
-int TKryNumber::GetUserValueRounded() { return TruncateTowardZero(GetUserValue() + 0.5); }
+int TKryNumber::GetUserValueRounded() { return RoundedUserValue(GetUserValue()); }
 
 bool TKryNumber::AcceptEcuValue(const int* raw) {
   if (raw == nullptr) return false;

@@ -14,6 +14,8 @@ TKryPacketData::TKryPacketData(std::string name) : TKrySerialData(kdPacket, std:
   ReadOnly = true;
 }
 
+int TKryPacketData::GetUserValueRounded() { return RoundedUserValue(GetUserValue()); }
+
 TKryPacketData::~TKryPacketData() {
   if (FRegistered && FDataRefresher != nullptr)
     FDataRefresher->RemoveRefresh(this, FRegisteredKey, -1);

@@ -22,6 +22,8 @@ bool IsOneRunOfBits(unsigned mask) {
 
 }  // namespace
 
+int RoundedUserValue(double user) { return TruncateTowardZero(user + 0.5); }
+
 TKrySerialData::TKrySerialData(TKind kind, std::string name)
     : TComponent(std::move(name)), FKind(kind) {}
 

@@ -10,25 +10,6 @@ constexpr int kPlaceholderDay = 31;
 
 }  // namespace
 
-TRepetition SplitRepetition(int hours) {
-  if (hours != 0 && hours % kHoursPerMonth == 0)
-    return {hours / kHoursPerMonth, TRepetitionUnit::Months};
-  if (hours != 0 && hours % kHoursPerDay == 0) return {hours / kHoursPerDay, TRepetitionUnit::Days};
-  return {hours, TRepetitionUnit::Hours};
-}
-
-int RepetitionHours(int count, TRepetitionUnit unit) {
-  switch (unit) {
-    case TRepetitionUnit::Months:
-      return count * kHoursPerMonth;
-    case TRepetitionUnit::Days:
-      return count * kHoursPerDay;
-    case TRepetitionUnit::Hours:
-      break;
-  }
-  return count;
-}
-
 std::optional<QDateTime> DueMoment(TDateTime date, int minute) {
   if (minute < 0 || minute >= kMinutesPerDay) return std::nullopt;
   const std::optional<TDateAndTime> day = FromDateTimeSerial(date);

@@ -13,15 +13,19 @@
 #include <optional>
 
 #include "date_time_serial.h"
+#include "repetition_word.h"
 
 namespace reefdesk::agenda {
 
-// The units a period is entered and shown in, in the order of the dialog's
-// choice.
-enum class TRepetitionUnit { Hours = 0, Days = 1, Months = 2 };
+// A period is counted in hours, entered and shown in hours, days or months
+// like the repetition words of the other tables.
+using encodings::kHoursPerDay;
+using encodings::kHoursPerMonth;
+using encodings::RepetitionHours;
+using encodings::SplitRepetition;
+using encodings::TRepetitionUnit;
+using TRepetition = encodings::TRepetitionPeriod;
 
-inline constexpr int kHoursPerDay = 24;
-inline constexpr int kHoursPerMonth = 720;  // months of 30 days
 // The period lives in bits 0-13; an entry with bit 14 or 15 set is not listed.
 inline constexpr int kRepetitionMask = 0x3FFF;
 inline constexpr int kMaxRepetitionHours = kRepetitionMask;
@@ -47,16 +51,6 @@ constexpr bool IsFree(const TAgendaRecord& record) { return record.Day < 1; }
 constexpr bool IsListed(const TAgendaRecord& record) {
   return record.Day > 0 && (record.Repetition & kUnlistedFlags) == 0;
 }
-
-// A period as a count of the largest unit that divides it: months, then days,
-// then hours (0 hours gives 0 hours).
-struct TRepetition {
-  int Count = 0;
-  TRepetitionUnit Unit = TRepetitionUnit::Hours;
-  friend bool operator==(const TRepetition&, const TRepetition&) = default;
-};
-TRepetition SplitRepetition(int hours);
-int RepetitionHours(int count, TRepetitionUnit unit);
 
 // When an entry falls due: its date (a date-time serial, as the day number
 // reads through the date conversion) at its minute; none when the minute is

@@ -54,6 +54,8 @@ bool IsUsableBootLoader(const TDeviceDescriptor& boot, int controllerModel) {
   return boot.BootStatus == 0 && (boot.AppModel == controllerModel || boot.AppModel == 0);
 }
 
+}  // namespace
+
 const char* PatternForHardwareKind(int kind) {
   switch (kind) {
     case 0x2:
@@ -64,8 +66,6 @@ const char* PatternForHardwareKind(int kind) {
       return patterns::kController;
   }
 }
-
-}  // namespace
 
 std::optional<const char*> PatternForChosenModel(int choice) {
   const int kind = (choice & 0xF0) >> 4;

@@ -82,6 +82,10 @@ class TControllerUpdate {
   std::optional<int> FLastValue;
 };
 
+// The controller library pattern of a controller hardware kind (the high
+// nibble of its revision byte).
+const char* PatternForHardwareKind(int kind);
+
 // The pattern a value of the emergency choice leads to: by the high nibble of
 // its low byte; none for a value no controller library serves.
 std::optional<const char*> PatternForChosenModel(int choice);

@@ -70,6 +70,60 @@ inline constexpr int kEthernetLibraryUnreadable = 616;
 inline constexpr int kEthernetCaption = 556;
 inline constexpr int kSmsLibraryUnreadable = 719;
 
+// The Ethernet and SMS module updates.
+inline constexpr int kEthernetFileMissing = 609;
+inline constexpr int kEthernetLibraryNotLoaded = 610;
+inline constexpr int kEthernetFirmwareFailed = 611;  // "%s": the download result
+inline constexpr int kEthernetFirmwareUnreadable = 613;
+inline constexpr int kEthernetFileSystemFailed = 614;  // "%s": the memory error
+inline constexpr int kEthernetNotBack = 615;
+inline constexpr int kEthernetUpdated = 626;
+inline constexpr int kSmsFileMissing = 712;
+inline constexpr int kSmsLibraryNotLoaded = 713;
+inline constexpr int kSmsMarkerNotWritten = 714;
+inline constexpr int kSmsFirmwareFailed = 715;  // "%s": the download result
+inline constexpr int kSmsUpdated = 716;
+inline constexpr int kSmsFirmwareUnreadable = 717;
+inline constexpr int kSmsNotBack = 718;
+inline constexpr int kSmsImageFailed = 720;  // "%s": the write's error
+inline constexpr int kSmsMarkerNotValid = 721;
+// The unit updaters: title, missing file, unreadable file, failed unit
+// ("%s": the download result) and done, per kind.
+inline constexpr int kPumpUnitsMissing = 604;
+inline constexpr int kPumpUnitsUnreadable = 605;
+inline constexpr int kPumpUnitsFailed = 606;
+inline constexpr int kPumpUnitsDone = 607;
+inline constexpr int kSensorUnitsFailed = 882;
+inline constexpr int kSensorUnitsTitle = 883;
+inline constexpr int kSensorUnitsDone = 884;
+inline constexpr int kSensorUnitsMissing = 885;
+inline constexpr int kSensorUnitsUnreadable = 886;
+inline constexpr int kDimmerPumpsMissing = 907;
+inline constexpr int kDimmerPumpsUnreadable = 908;
+inline constexpr int kDimmerPumpsFailed = 909;
+inline constexpr int kDimmerPumpsDone = 910;
+inline constexpr int kDimmerLightsMissing = 945;
+inline constexpr int kDimmerLightsUnreadable = 946;
+inline constexpr int kDimmerLightsFailed = 947;
+inline constexpr int kDimmerLightsDone = 948;
+// The system update.
+inline constexpr int kVersionWord = 44;
+inline constexpr int kSensorUnitsLine = 86;
+inline constexpr int kEthernetLine = 510;
+inline constexpr int kUpdatesAvailable = 590;
+inline constexpr int kSystemUpdateCaption = 591;
+inline constexpr int kUpdateNow = 593;
+inline constexpr int kSmsLine = 595;
+inline constexpr int kSystemUpToDate = 603;
+inline constexpr int kOldEthernetModule = 710;
+inline constexpr int kDimmerLightsLine = 817;
+inline constexpr int kOldSmsFirmware = 897;
+inline constexpr int kDimmerPumpsLine = 899;
+inline constexpr int kDimmerPumpProgramsCleared = 975;
+inline constexpr int kDimmerPumpsVariant0 = 1045;
+inline constexpr int kDimmerPumpsVariant1 = 1046;
+inline constexpr int kBootLoadersAtAddress0 = 1071;
+
 inline constexpr std::array kAll = {kControllerUpdateCaption,
                                     kLanguagesCaption,
                                     kNoUnitAnswered,
@@ -127,6 +181,55 @@ inline constexpr std::array kAll = {kControllerUpdateCaption,
                                     kModelChoiceWarning,
                                     kControllerSheet,
                                     kDosingSheet,
-                                    kCommunicationSheet};
+                                    kCommunicationSheet,
+                                    kEthernetFileMissing,
+                                    kEthernetLibraryNotLoaded,
+                                    kEthernetFirmwareFailed,
+                                    kEthernetFirmwareUnreadable,
+                                    kEthernetFileSystemFailed,
+                                    kEthernetNotBack,
+                                    kEthernetUpdated,
+                                    kSmsFileMissing,
+                                    kSmsLibraryNotLoaded,
+                                    kSmsMarkerNotWritten,
+                                    kSmsFirmwareFailed,
+                                    kSmsUpdated,
+                                    kSmsFirmwareUnreadable,
+                                    kSmsNotBack,
+                                    kSmsImageFailed,
+                                    kSmsMarkerNotValid,
+                                    kPumpUnitsMissing,
+                                    kPumpUnitsUnreadable,
+                                    kPumpUnitsFailed,
+                                    kPumpUnitsDone,
+                                    kSensorUnitsFailed,
+                                    kSensorUnitsTitle,
+                                    kSensorUnitsDone,
+                                    kSensorUnitsMissing,
+                                    kSensorUnitsUnreadable,
+                                    kDimmerPumpsMissing,
+                                    kDimmerPumpsUnreadable,
+                                    kDimmerPumpsFailed,
+                                    kDimmerPumpsDone,
+                                    kDimmerLightsMissing,
+                                    kDimmerLightsUnreadable,
+                                    kDimmerLightsFailed,
+                                    kDimmerLightsDone,
+                                    kVersionWord,
+                                    kSensorUnitsLine,
+                                    kEthernetLine,
+                                    kUpdatesAvailable,
+                                    kSystemUpdateCaption,
+                                    kUpdateNow,
+                                    kSmsLine,
+                                    kSystemUpToDate,
+                                    kOldEthernetModule,
+                                    kDimmerLightsLine,
+                                    kOldSmsFirmware,
+                                    kDimmerPumpsLine,
+                                    kDimmerPumpProgramsCleared,
+                                    kDimmerPumpsVariant0,
+                                    kDimmerPumpsVariant1,
+                                    kBootLoadersAtAddress0};
 
 }  // namespace reefdesk::updates::texts

@@ -83,6 +83,14 @@ FixturePatch& FixturePatch::setEcho(std::uint8_t address, bool echoes) {
   return setUnitField(address, "echo", echoes);
 }
 
+FixturePatch& FixturePatch::setEchoByte(std::uint8_t address, bool echoByte) {
+  return setUnitField(address, "echoByte", echoByte);
+}
+
+FixturePatch& FixturePatch::setHardwareRevision(std::uint8_t address, std::uint8_t revision) {
+  return setUnitField(address, "hardwareRevision", revision);
+}
+
 FixturePatch& FixturePatch::setBootLoaderFields(std::uint8_t address, const QJsonObject& fields) {
   return change(address, "boot loader", [fields](QJsonObject& unit) {
     QJsonObject boot = unit.value(QLatin1String("bootLoader")).toObject();
@@ -109,6 +117,10 @@ FixturePatch& FixturePatch::setBootLoaderIdentity(std::uint8_t address, std::uin
 FixturePatch& FixturePatch::setBootLoaderUpdate(std::uint8_t address, std::uint8_t major,
                                                 std::uint8_t minor) {
   return setBootLoaderFields(address, QJsonObject{{"updatesItselfTo", QJsonArray{major, minor}}});
+}
+
+FixturePatch& FixturePatch::setBootLoaderHardwareKind(std::uint8_t address, std::uint8_t kind) {
+  return setBootLoaderFields(address, QJsonObject{{"hardwareKind", kind}});
 }
 
 FixturePatch& FixturePatch::setAddress(std::uint8_t address, std::uint8_t newAddress) {

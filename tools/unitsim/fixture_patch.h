@@ -26,6 +26,10 @@ class FixturePatch {
   FixturePatch& setDeviceId(std::uint8_t address, std::uint16_t deviceId);
   FixturePatch& setBigEndian(std::uint8_t address, bool bigEndian);
   FixturePatch& setEcho(std::uint8_t address, bool echoes);
+  // Whether the unit's enumeration answer says if it echoes.
+  FixturePatch& setEchoByte(std::uint8_t address, bool echoByte);
+  // The unit's variant byte in its device information.
+  FixturePatch& setHardwareRevision(std::uint8_t address, std::uint8_t revision);
   // The unit is switched on in its boot loader of that version, which reports
   // applicationModel (0: a unit that does not know what it is).
   FixturePatch& startInBootLoader(std::uint8_t address, std::uint16_t applicationModel,
@@ -36,6 +40,8 @@ class FixturePatch {
                                       std::uint8_t minor);
   // The boot loader takes its first download as its own update to that version.
   FixturePatch& setBootLoaderUpdate(std::uint8_t address, std::uint8_t major, std::uint8_t minor);
+  // The hardware kind the boot loader reports in its identity (command 30).
+  FixturePatch& setBootLoaderHardwareKind(std::uint8_t address, std::uint8_t kind);
   FixturePatch& setAddress(std::uint8_t address, std::uint8_t newAddress);
   // The controller's answer to command 3: [minor version, flags] pairs; none
   // makes it reject the command.

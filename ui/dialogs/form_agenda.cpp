@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -15,6 +14,7 @@
 
 #include "apply_captions.h"
 #include "page_messages.h"
+#include "time_pickers.h"
 
 namespace reefdesk {
 
@@ -28,19 +28,6 @@ T* Named(const char* name, QWidget* parent) {
   auto* widget = new T(parent);
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
-}
-
-// "HH'h" + the locale's time separator + "'mm'm'": 08h:30m.
-QString PickerTimeFormat() {
-  const QString shortTime = QLocale().timeFormat(QLocale::ShortFormat);
-  QString separator = QStringLiteral(":");
-  for (const QChar c : shortTime) {
-    if (!c.isLetter() && c != u'\'') {
-      separator = c;
-      break;
-    }
-  }
-  return QStringLiteral("HH'h") + separator + QStringLiteral("'mm'm'");
 }
 
 QDateTime MomentOf(TDateTime serial) {
@@ -73,7 +60,7 @@ TFormAgenda::TFormAgenda(TAgendaEntries& entries, int entry, TClocks clocks,
   setObjectName(QStringLiteral("FormAgenda"));
   FEditMessaggio->setMaxLength(agenda::kMaxMessageLength);
   FPickerData->setCalendarPopup(true);
-  FPickerTime->setDisplayFormat(PickerTimeFormat());
+  FPickerTime->setDisplayFormat(HoursMinutesFormat());
   FEditScadenza->setRange(agenda::kMinRepetitionCount, agenda::kMaxRepetitionCount);
   FButtonOk->setDefault(true);
 

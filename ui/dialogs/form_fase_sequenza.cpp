@@ -11,6 +11,7 @@
 #include "datamodel/data_item.h"
 #include "hydro_data_module.h"
 #include "page_messages.h"
+#include "time_pickers.h"
 
 namespace reefdesk {
 namespace {
@@ -24,10 +25,6 @@ constexpr int kDefaultWaitSeconds = 10;
 constexpr std::pair<int, int> kKindHints[] = {{0, 808}, {1, 809}, {2, 810},
                                               {3, 811}, {7, 812}, {5, 813}};
 
-int Seconds(const QTimeEdit& picker) { return picker.time().msecsSinceStartOfDay() / 1000; }
-void SetSeconds(QTimeEdit& picker, int seconds) {
-  picker.setTime(QTime::fromMSecsSinceStartOfDay(seconds * 1000));
-}
 int Object(const QComboBox& combo) {
   return combo.currentIndex() < 0 ? -1 : combo.currentData().toInt();
 }
@@ -203,10 +200,8 @@ TNumericEditEx* TFormFaseSequenza::AddEdit(QWidget& page, const char* name, int 
 
 QTimeEdit* TFormFaseSequenza::AddPicker(QWidget& page, const char* name, int labelText,
                                         int seconds) {
-  auto* picker = new QTimeEdit(&page);
-  picker->setObjectName(QString::fromLatin1(name));
-  picker->setDisplayFormat(QStringLiteral("HH'h':mm'm':ss's'"));
-  SetSeconds(*picker, seconds);
+  QTimeEdit* picker = MakeTimePicker(&page, name, HoursMinutesSecondsFormat());
+  SetPickerSeconds(*picker, seconds);
   static_cast<QFormLayout*>(page.layout())->addRow(UiText(*FModule.Translator, labelText), picker);
   return picker;
 }
@@ -271,13 +266,13 @@ void TFormFaseSequenza::ComboTipoFaseChange() {
 
 void TFormFaseSequenza::TimeMaxProgChange(QTimeEdit& picker) {
   const bool isWait = &picker == TimeDelay && SelectedKind() == sequences::skWait;
-  const int seconds = Seconds(picker);
+  const int seconds = PickerSeconds(picker);
   const int clamped = sequences::ClampStepSeconds(seconds, isWait);
-  if (clamped != seconds) SetSeconds(picker, clamped);
+  if (clamped != seconds) SetPickerSeconds(picker, clamped);
 }
 
 void TFormFaseSequenza::TabAspettaTempoShow() {
-  if (const TStepRow* row = StepToLoad(sequences::skWait)) SetSeconds(*TimeDelay, row->Value);
+  if (const TStepRow* row = StepToLoad(sequences::skWait)) SetPickerSeconds(*TimeDelay, row->Value);
   FLoadKind = -1;
 }
 
@@ -323,7 +318,7 @@ void TFormFaseSequenza::ComboSensoreFaseChange() {
     LabelRiferimento->setText(choice.UnitText);
     if (row) EditValoreFase->SetDouble(FChoices.SensorValueToUser(row->Value));
   }
-  if (row && FOldRows.size() == 2) SetSeconds(*TimeMaxProg, FOldRows[0].Value);
+  if (row && FOldRows.size() == 2) SetPickerSeconds(*TimeMaxProg, FOldRows[0].Value);
   FLoadKind = -1;
 }
 
@@ -395,7 +390,7 @@ sequences::TStepEntry TFormFaseSequenza::Entry() const {
   };
   switch (entry.Kind) {
     case sequences::skWait:
-      entry.Seconds = Seconds(*TimeDelay);
+      entry.Seconds = PickerSeconds(*TimeDelay);
       break;
     case sequences::skPowerOutput:
       entry.Unit = Object(*ComboUP);
@@ -405,7 +400,7 @@ sequences::TStepEntry TFormFaseSequenza::Entry() const {
     case sequences::skSensorCondition:
       entry.Unit = Object(*ComboSensoreFase);
       entry.Element = Object(*ComboConfrontoAnalogico);
-      entry.Seconds = Seconds(*TimeMaxProg);
+      entry.Seconds = PickerSeconds(*TimeMaxProg);
       entry.Digital = !ComboValoreFaseDigitale->isHidden();
       entry.Option = ComboValoreFaseDigitale->currentIndex();
       number(*EditValoreFase);

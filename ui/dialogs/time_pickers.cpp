@@ -12,8 +12,10 @@ constexpr int kSecondsPerDay = 86400;
 
 QString TimeSeparator() {
   const QString format = QLocale().timeFormat(QLocale::ShortFormat);
+  // Letters with their marks, quoted words and blanks around an AM/PM part
+  // are not the separator.
   for (const QChar c : format)
-    if (!c.isLetter() && c != u'\'' && !c.isSpace()) return QString(c);
+    if (!c.isLetter() && !c.isMark() && c != u'\'' && !c.isSpace()) return QString(c);
   return QStringLiteral(":");
 }
 

@@ -132,6 +132,8 @@ TFormMain::TFormMain(THydroDataModule& module, const TTickClock& clock, QWidget*
           &TFormMain::ActionDisconnettiExecute);
   connect(&Action(QStringLiteral("ActionProgramma")), &QAction::triggered, this,
           &TFormMain::ActionProgrammaExecute);
+  connect(&Action(QStringLiteral("ActionAggiornaSistema")), &QAction::triggered, this,
+          &TFormMain::ActionAggiornaSistemaExecute);
   connect(&Action(QStringLiteral("ActionProgrammaLingue")), &QAction::triggered, this,
           &TFormMain::ActionProgrammaLingueExecute);
   connect(&Action(QStringLiteral("ActionCarica")), &QAction::triggered, this,
@@ -366,7 +368,10 @@ void TFormMain::CreateLanguageMenu() {
 void TFormMain::AppIdleStartup() {
   delete FormSplash;
   FormSplash = nullptr;
-  for (const char* name : {"ActionConnetti", "ActionProgramma", "ActionEsci", "MenuAbout"})
+  // The system update connects by itself when it has to, as the controller
+  // update does.
+  for (const char* name :
+       {"ActionConnetti", "ActionProgramma", "ActionAggiornaSistema", "ActionEsci", "MenuAbout"})
     Action(QString::fromLatin1(name)).setEnabled(true);
   SetDefaultScreenCursor();
   DrawToolbarLogo();

@@ -33,12 +33,15 @@
 #include "document_folders.h"
 #include "hydro_data_module.h"
 #include "main_window_sink.h"
+#include "module_updates.h"
 #include "page.h"
 #include "pc_settings.h"
 #include "scale_rule.h"
 #include "status_panels.h"
+#include "system_update.h"
 #include "test_mail_watch.h"
 #include "tick_clock.h"
+#include "unit_updater.h"
 #include "update_files.h"
 
 class QActionGroup;
@@ -192,6 +195,18 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   void ActionProgrammaExecute();
   void MenuAggiornaControllerClick();
   bool SelectUpdateLibrary(const QString& pattern);
+  // The system update: after a connect (0) and from its command (1).
+  void CheckSystemUpdates(int manual);
+  void ActionAggiornaSistemaExecute();
+  // The module updates and the unit updaters the system update runs.
+  void UpdateEthernetModule(const QString& path);
+  void UpdateSmsModule(const QString& path);
+  bool IsEthernetFileSystemCurrent(const QString& path);
+  void UpdatePumpUnits(const QString& path, int version);
+  void UpdateDimmerPumpUnits(const QString& path, int version, int variant);
+  void UpdateSensorUnits(const QString& path, int version);
+  void UpdateDimmerLightUnits(const QString& path, int version);
+  void UpdateLightUnitsKind197(const QString& path, int version);
 
   // ---- Live status and system information -------------------------------
   // Builds the live status page from the controller's tables and shows it.
@@ -314,6 +329,9 @@ class TFormMain : public QMainWindow, public TMainWindowSink {
   std::unique_ptr<TControllerLanguages> FLanguages;
   std::unique_ptr<TControllerUpdateHost> FControllerUpdateHost;
   std::unique_ptr<TControllerUpdate> FControllerUpdate;
+  std::unique_ptr<TModuleUpdates> FModuleUpdates;
+  std::unique_ptr<TUnitUpdater> FUnitUpdater;
+  std::unique_ptr<TSystemUpdate> FSystemUpdate;
 };
 
 // The main window once built; none before and after.

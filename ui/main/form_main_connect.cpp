@@ -11,7 +11,6 @@
 #include "hour_glass.h"
 #include "navigation_table.h"
 #include "sensorgraph_page.h"
-#include "system_update.h"
 
 namespace reefdesk {
 

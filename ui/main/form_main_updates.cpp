@@ -30,6 +30,45 @@ void TFormMain::CreateControllerUpdate() {
   FControllerUpdateHost = std::make_unique<TMainWindowUpdateHost>(*this);
   FControllerUpdate = std::make_unique<TControllerUpdate>(
       FModule, *FLanguages, *FControllerUpdateHost, FFolders.firmware, FFolders.configurations);
+  FModuleUpdates = std::make_unique<TModuleUpdates>(FModule);
+  FUnitUpdater = std::make_unique<TUnitUpdater>(FModule);
+  FSystemUpdate =
+      std::make_unique<TSystemUpdate>(FModule, *FControllerUpdateHost, *FControllerUpdate,
+                                      *FModuleUpdates, *FUnitUpdater, FFolders.firmware);
+}
+
+void TFormMain::CheckSystemUpdates(int manual) { FSystemUpdate->CheckSystemUpdates(manual); }
+
+void TFormMain::ActionAggiornaSistemaExecute() { CheckSystemUpdates(1); }
+
+void TFormMain::UpdateEthernetModule(const QString& path) {
+  FModuleUpdates->UpdateEthernetModule(path);
+}
+
+void TFormMain::UpdateSmsModule(const QString& path) { FModuleUpdates->UpdateSmsModule(path); }
+
+bool TFormMain::IsEthernetFileSystemCurrent(const QString& path) {
+  return FModuleUpdates->IsEthernetFileSystemCurrent(path);
+}
+
+void TFormMain::UpdatePumpUnits(const QString& path, int version) {
+  FUnitUpdater->UpdatePumpUnits(path, version);
+}
+
+void TFormMain::UpdateDimmerPumpUnits(const QString& path, int version, int variant) {
+  FUnitUpdater->UpdateDimmerPumpUnits(path, version, variant);
+}
+
+void TFormMain::UpdateSensorUnits(const QString& path, int version) {
+  FUnitUpdater->UpdateSensorUnits(path, version);
+}
+
+void TFormMain::UpdateDimmerLightUnits(const QString& path, int version) {
+  FUnitUpdater->UpdateDimmerLightUnits(path, version);
+}
+
+void TFormMain::UpdateLightUnitsKind197(const QString& path, int version) {
+  FUnitUpdater->UpdateLightUnitsKind197(path, version);
 }
 
 void TFormMain::ActionProgrammaExecute() { FControllerUpdate->ActionProgrammaExecute(); }

@@ -5,68 +5,26 @@
 namespace reefdesk {
 
 TStringGridModel::TStringGridModel(int colCount, int rowCount, QObject* parent)
-    : QAbstractTableModel(parent) {
-  Resize(std::max(colCount, 0), std::max(rowCount, 0));
-}
-
-bool TStringGridModel::Contains(int col, int row) const {
-  return col >= 0 && row >= 0 && col < colCount_ && row < rowCount_;
+    : TDrawGridModel(colCount, rowCount, parent) {
+  cells_.resize(static_cast<std::size_t>(ColCount() * RowCount()));
 }
 
 TStringGridModel::Cell* TStringGridModel::CellAt(int col, int row) {
-  return Contains(col, row) ? &cells_[static_cast<std::size_t>(row * colCount_ + col)] : nullptr;
+  return Contains(col, row) ? &cells_[static_cast<std::size_t>(row * ColCount() + col)] : nullptr;
 }
 
 const TStringGridModel::Cell* TStringGridModel::CellAt(int col, int row) const {
-  return Contains(col, row) ? &cells_[static_cast<std::size_t>(row * colCount_ + col)] : nullptr;
+  return Contains(col, row) ? &cells_[static_cast<std::size_t>(row * ColCount() + col)] : nullptr;
 }
 
-void TStringGridModel::Resize(int colCount, int rowCount) {
+void TStringGridModel::ResizeCells(int colCount, int rowCount) {
   std::vector<Cell> cells(static_cast<std::size_t>(colCount * rowCount));
-  for (int row = 0; row < std::min(rowCount, rowCount_); ++row) {
-    for (int col = 0; col < std::min(colCount, colCount_); ++col) {
+  for (int row = 0; row < std::min(rowCount, RowCount()); ++row) {
+    for (int col = 0; col < std::min(colCount, ColCount()); ++col) {
       cells[static_cast<std::size_t>(row * colCount + col)] = std::move(*CellAt(col, row));
     }
   }
   cells_ = std::move(cells);
-  colCount_ = colCount;
-  rowCount_ = rowCount;
-}
-
-void TStringGridModel::SetColCount(int count) {
-  count = std::max(count, 0);
-  if (count == colCount_) return;
-  beginResetModel();
-  Resize(count, rowCount_);
-  endResetModel();
-}
-
-void TStringGridModel::SetRowCount(int count) {
-  count = std::max(count, 0);
-  if (count == rowCount_) return;
-  if (count > rowCount_) {
-    beginInsertRows({}, rowCount_, count - 1);
-    Resize(colCount_, count);
-    endInsertRows();
-  } else {
-    beginRemoveRows({}, count, rowCount_ - 1);
-    Resize(colCount_, count);
-    endRemoveRows();
-  }
-}
-
-void TStringGridModel::SetFixedCols(int count) {
-  fixedCols_ = std::max(count, 0);
-  if (rowCount_ > 0 && colCount_ > 0) {
-    emit dataChanged(index(0, 0), index(rowCount_ - 1, colCount_ - 1));
-  }
-}
-
-void TStringGridModel::SetFixedRows(int count) {
-  fixedRows_ = std::max(count, 0);
-  if (rowCount_ > 0 && colCount_ > 0) {
-    emit dataChanged(index(0, 0), index(rowCount_ - 1, colCount_ - 1));
-  }
 }
 
 QString TStringGridModel::Cells(int col, int row) const {
@@ -93,24 +51,10 @@ void TStringGridModel::SetObjects(int col, int row, std::int32_t object) {
   InvalidateCell(col, row);
 }
 
-void TStringGridModel::InvalidateCell(int col, int row) {
-  if (!Contains(col, row)) return;
-  const QModelIndex cell = index(row, col);
-  emit dataChanged(cell, cell);
-}
-
 void TStringGridModel::Clear() {
   beginResetModel();
   std::fill(cells_.begin(), cells_.end(), Cell{});
   endResetModel();
-}
-
-int TStringGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rowCount_;
-}
-
-int TStringGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : colCount_;
 }
 
 QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
@@ -132,13 +76,6 @@ bool TStringGridModel::setData(const QModelIndex& index, const QVariant& value, 
     return true;
   }
   return false;
-}
-
-Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {
-  if (!Contains(index.column(), index.row())) return Qt::NoItemFlags;
-  // A fixed cell can become neither current nor selected, by mouse or key.
-  if (IsFixed(index.column(), index.row())) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 }  // namespace reefdesk

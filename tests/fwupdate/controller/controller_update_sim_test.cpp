@@ -9,51 +9,22 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <chrono>
 #include <memory>
 
 #include "controller_languages.h"
 #include "controller_update.h"
-#include "fixture_patch.h"
 #include "form_prog_lingue.h"
-#include "hydro_data_module.h"
-#include "language_rig.h"
-#include "scripted_ui.h"
-#include "settings_folder.h"
-#include "simulated_system.h"
+#include "module_host.h"
+#include "update_sim_rig.h"
 
 namespace reefdesk::test {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-using Lines = std::vector<unitsim::DownloadLine>;
 
 constexpr std::uint8_t kController = 238;
 constexpr std::uint8_t kRescueAddress = 15;  // within the enumeration range
 const char* const kLibraryName = "UpdateController#007017_L03.dll";
 
-// The lines of a plain firmware line file as the boot loader keeps them.
-Lines LinesOf(const QString& path) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-  Lines lines;
-  bool header = true;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const QByteArray line = raw.trimmed();
-    if (header || line.isEmpty()) {
-      header = false;
-      continue;
-    }
-    const std::uint8_t command = line[0] == ':' ? 34 : line[0] == '>' ? 32 : 33;
-    const QByteArray bytes = QByteArray::fromHex(line.mid(1));
-    lines.push_back({command, Bytes(bytes.begin(), bytes.end())});
-  }
-  return lines;
-}
-
-Lines PlainImage(int id) {
-  return LinesOf(QStringLiteral(UPDATE_FIXTURE_SOURCES "/controller-plain-%1.txt").arg(id));
-}
+Lines PlainImage(int id) { return FixtureLines(QStringLiteral("controller-plain-%1.txt").arg(id)); }
 
 // Takes every dialog as it comes; a controller whose languages are unknown
 // (no application answered before) gets the library's first.
@@ -64,40 +35,10 @@ void AcceptWithALanguage(QDialog& dialog) {
   ClickOk(dialog);
 }
 
-class TModuleHost final : public TControllerUpdateHost {
- public:
-  explicit TModuleHost(THydroDataModule& module) : FModule(module) {}
-  bool ConnectSystem(int mode) override {
-    ++Connects;
-    return FModule.Connect(static_cast<std::uint8_t>(mode));
-  }
-  void DisconnectSystem() override {
-    ++Disconnects;
-    FModule.Disconnect();
-  }
-  void ShowDisconnectedSheet() override {}
-  void SetControllerClockToPc() override { ++ClockSettings; }
-  int ClockSettings = 0;
-  int Connects = 0;
-  int Disconnects = 0;
-
- private:
-  THydroDataModule& FModule;
-};
-
-class ControllerUpdateSim : public SettingsFolderTest {
+class ControllerUpdateSim : public UpdateSimTest {
  protected:
   void Serve(const unitsim::FixturePatch& patch) {
-    System = std::make_unique<TSimulatedSystem>(
-        "full-system.json", TJoin::AsGuest, [patch](unitsim::SystemFixture& system) {
-          unitsim::FixtureResult patched = patch.load(UNITSIM_FIXTURES "/full-system.json");
-          ASSERT_NE(patched.fixture, nullptr) << patched.error;
-          system = std::move(*patched.fixture);
-        });
-    ASSERT_EQ(System->Error(), "");
-    Module = std::make_unique<THydroDataModule>(Ui);
-    Module->SetSleeper(std::make_unique<TRecordingSleeper>(Sleeps));
-    System->Aim(*Module->KryMsConnection);
+    ServeSystem(patch);
     Host = std::make_unique<TModuleHost>(*Module);
     Languages = std::make_unique<TControllerLanguages>(*Module, Firmware.path());
     Update = std::make_unique<TControllerUpdate>(*Module, *Languages, *Host, Firmware.path(),
@@ -116,21 +57,13 @@ class ControllerUpdateSim : public SettingsFolderTest {
     Update.reset();
     Languages.reset();
     Host.reset();
-    if (Module) Module->Disconnect();
-    Module.reset();
-    System.reset();
-  }
-  // As the main window connects: every unit read.
-  void ConnectAndReadAll() {
-    ASSERT_TRUE(Module->Connect(2));
-    ASSERT_TRUE(Module->Master->GetDataRead());
-    Ui.Messages.clear();
+    StopSystem();
   }
   void Provide(const char* fixture, const char* name = kLibraryName) {
-    ASSERT_TRUE(QFile::copy(UpdateFixture(fixture), Firmware.filePath(name)));
+    UpdateSimTest::Provide(fixture, QString::fromLatin1(name));
   }
   unitsim::UnitStatus Status(std::uint8_t address = kController) {
-    return System->Simulator().unitStatus(address).value_or(unitsim::UnitStatus{});
+    return UpdateSimTest::Status(address);
   }
   bool InBootLoader(std::uint8_t address = kController) { return Status(address).inBootLoader; }
   // Requests the PC sent to the unit since the simulator started.
@@ -138,28 +71,13 @@ class ControllerUpdateSim : public SettingsFolderTest {
     return System->Simulator().journal(address).value_or(unitsim::UnitJournal{}).writesOf(7).size();
   }
   Bytes Item(int code, std::uint8_t address = kController) {
-    return System->Simulator()
-        .itemValue(address, static_cast<std::uint16_t>(code))
-        .value_or(Bytes{});
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> boxes;
-    for (const TRecordedMessage& m : Ui.Messages) boxes.push_back(m.text.toStdString());
-    return boxes;
-  }
-  std::string Box(int text, const char* suffix = "") {
-    return (Module->Translator->GetString(text) + suffix).toStdString();
+    return UpdateSimTest::Item(code, address);
   }
   int Backups() {
     return static_cast<int>(QDir(Configurations.path()).entryList({"*.rdc"}, QDir::Files).size());
   }
 
-  QTemporaryDir Firmware;
   QTemporaryDir Configurations;
-  TScriptedUi Ui;
-  std::vector<std::chrono::milliseconds> Sleeps;
-  std::unique_ptr<TSimulatedSystem> System;
-  std::unique_ptr<THydroDataModule> Module;
   std::unique_ptr<TModuleHost> Host;
   std::unique_ptr<TControllerLanguages> Languages;
   std::unique_ptr<TControllerUpdate> Update;

@@ -28,6 +28,8 @@ class TKryPacketData : public TKrySerialData {
 
   int CachedValue() const { return FValue; }
   double GetUserValue() { return ConvertToUser(FValue); }
+  // The user value rounded half up to a whole number.
+  int GetUserValueRounded();
 
   // Reads the packet every time, through the refresher's connection.
   bool ReadData() override;

@@ -57,6 +57,10 @@ struct TEcuConversion {
   explicit operator bool() const { return Error == 0; }
 };
 
+// A user value rounded half up to a whole number, as the flags read it (a
+// value beyond 32 bits wraps as the device's integers do; NaN gives 0).
+int RoundedUserValue(double user);
+
 enum TransformationType { ttNone, ttFormula, ttTabled, ttNonLinearTabled, ttCustom };
 
 // The library status bit that makes a value read count as valid.
@@ -87,6 +91,8 @@ class TKrySerialData : public QObject, public TComponent {
   TKind Kind() const { return FKind; }
   TCodeWord CodeWord() const { return FCodeWord; }
   bool Valid() const { return FValid; }
+  // The next read goes to the device again.
+  void Invalidate() { FValid = false; }
   // While false, NotifyClients sends nothing.
   bool Notify = true;
 

@@ -31,6 +31,7 @@ constexpr std::uint8_t kFirstPowerUnit = 0;
 constexpr std::uint16_t kSmsStatusCode = 0;
 constexpr int kPollCyclesPerSmsCheck = 11;
 constexpr int kTicksPerCheck = 11;
+constexpr std::uint32_t kNoAnswerFlag = 0x0010;
 
 class ConfigurationCommandsTest : public ConnectedWindowTest {
  protected:
@@ -144,6 +145,19 @@ class ConfigurationCommandsTest : public ConnectedWindowTest {
       if (writes.size() > from) since[address].assign(writes.begin() + from, writes.end());
     }
     return since;
+  }
+
+  // Under a loaded machine a poll answer may come after the poll stopped
+  // waiting, and the unit shows as silent until it is polled again; a load
+  // would then be refused for that reason alone.
+  void PollUntilEveryUnitAnswers() {
+    constexpr int kMostCycles = 60;
+    for (int cycle = 0;
+         cycle < kMostCycles && (Window->StatusBar().IconPanel().Flags() & kNoAnswerFlag) != 0;
+         ++cycle)
+      Module->TimerRefreshTimer();
+    StopTimers();
+    ASSERT_EQ(Window->StatusBar().IconPanel().Flags() & kNoAnswerFlag, 0u);
   }
 
   bool SensorUnit(int address) {
@@ -375,7 +389,6 @@ TEST_F(ConfigurationCommandsTest, AnOpenThatFailsKeepsTheNameHeldBeforeAndLoadsN
   EXPECT_EQ(FileName(), file.toStdString());
 }
 
-
 // A saved file changed by `damage`, written under `file`.
 void Damage(const QString& held, const QString& file,
             const std::function<QByteArray(const QByteArray& bytes)>& damage) {
@@ -458,11 +471,19 @@ TEST_F(ConfigurationCommandsTest, ADamagedFileFailsTheLoadAloneAndKeepsTheConnec
     c.make();
     if (HasFatalFailure()) return;
     SetTideOffset(offset + 3);
+    PollUntilEveryUnitAnswers();
+    if (HasFatalFailure()) return;
     Module->SetRefreshMode(2);
     AnswerFileDialogs(file);
     const auto writesBefore = Writes();
     const std::size_t before = Ui.Messages.size();
-    RunFromMainLoop([&] { Window->Action("ActionCarica").trigger(); });
+    bool pollResumed = false;
+    RunFromMainLoop([&] {
+      Window->Action("ActionCarica").trigger();
+      // The poll's own writes would mix with the load's.
+      pollResumed = Module->TimerRefresh->isActive();
+      StopTimers();
+    });
     EXPECT_EQ(MessagesSince(before),
               QStringList{Text(65) + ": " + Text(64) + "\n" + QDir::toNativeSeparators(file) +
                           "\n" + Text(1086)});
@@ -472,11 +493,10 @@ TEST_F(ConfigurationCommandsTest, ADamagedFileFailsTheLoadAloneAndKeepsTheConnec
     EXPECT_FALSE(Module->IdleDisconnect().Scheduled());
     EXPECT_EQ(Window->StatusBar().PanelText(1), Text(42));
     EXPECT_EQ(Module->FRefreshMode, 2);
-    EXPECT_TRUE(Module->TimerRefresh->isActive());
+    EXPECT_TRUE(pollResumed);
     EXPECT_EQ(FileName(), held.toStdString()) << "the name held before";
     EXPECT_EQ(Module->FormCaricaDati.Get(), nullptr);
     EXPECT_FALSE(Module->FLoadingFile);
-    StopTimers();
     // Nothing past where the file went bad reaches a unit; what came before
     // it stays written. A load that ran ends, as every load, by giving the
     // sensors the controller's sampling times, which files do not hold.

@@ -131,6 +131,30 @@ TEST_F(SensorLockTest, ALockedProgrammeOfTheShownSensorIsMarkedAndCanBeUnlocked)
   EXPECT_FALSE(unlock.isEnabled());
 }
 
+TEST_F(SensorLockTest, AProgrammeActingPastItsTimeLimitLatchesItsLock) {
+  PollASecond();
+  ASSERT_GT(Module->FStatusCache.SensorStatus.size(), std::size_t{kLevelSensor});
+  const int reading = Module->FStatusCache.SensorStatus[kLevelSensor].Value;
+  // Programme 1 acts at the level the sensor reads, for at most 2 s.
+  constexpr int kReference = 1, kTimeLimit = 4, kTwoSeconds = 2;
+  Module->ProgrammiUscite->SetVectorField(1, kReference, reading);
+  Module->ProgrammiUscite->SetVectorField(1, kTimeLimit, kTwoSeconds);
+  const auto& lock = Module->FStatusCache.OutputProgramLocks[1];
+  for (int cycle = 0; cycle < 200 && lock.Locked == 0; ++cycle) PollCycle();
+  ASSERT_NE(lock.Locked, 0);
+  ASSERT_TRUE(lock.ActionTick.has_value());
+  const std::int64_t acted = Module->FPollTick - *lock.ActionTick;
+  EXPECT_GT(acted, 2000) << "not before the limit";
+  EXPECT_LE(acted, 2000 + 2 * kCyclesPerSecond * kPollCycleMs) << "soon after it";
+  PollASecond();
+  EXPECT_TRUE(Page().ActionProgUnlock().isEnabled());
+  const QImage locked = Tabs();
+  EXPECT_EQ(Background(locked, 0), ToQColor(clRed));
+  EXPECT_EQ(locked.copy(LockRect(0)), LockOverRed());
+  Page().ActionProgUnlock().trigger();
+  EXPECT_EQ(Background(Tabs(), 0), ToQColor(clBtnFace));
+}
+
 TEST_F(SensorLockTest, ALockOfAnotherSensorLeavesTheCommandAsItIs) {
   SelectSensorNode(kFloodingSensor);
   Latch(1);

@@ -12,8 +12,8 @@ namespace {
 
 using StartupTest = WindowTest;
 
-const char* const kStartCommands[] = {"ActionConnetti", "ActionProgramma", "ActionEsci",
-                                      "MenuAbout"};
+const char* const kStartCommands[] = {"ActionConnetti", "ActionProgramma", "ActionAggiornaSistema",
+                                      "ActionEsci", "MenuAbout"};
 
 TEST_F(StartupTest, TheSplashShowsAtOnceAndTheCommandsWaitForTheClock) {
   TFormMainKtr& window = MakeWindow();

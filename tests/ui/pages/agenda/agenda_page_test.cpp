@@ -1,10 +1,13 @@
 // The agenda page over the simulated system: the list as the controller's
 // table makes it, the entry whose stored minute makes no moment, and the
 // commands through the dialog, each checked in the controller's memory.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -242,9 +245,27 @@ TEST_F(AgendaPageTest, TheDialogWritesWhatItAcceptsAndRefusesTheRest) {
       EXPECT_EQ(form.isVisible(), !c.accepted);
       if (!c.accepted) QTest::mouseClick(&form.ButtonCancel(), Qt::LeftButton);
     };
+    const std::size_t writesBefore =
+        System.Simulator().journal(kControllerAddress)->itemWrites().size();
     Page().ActionAgendaInsert().trigger();
     const TStored stored = Stored(entry);
     if (c.accepted) {
+      // Date, minute, message, then the repetition: each write sends the
+      // free entry with one more field set.
+      const auto journal = *System.Simulator().journal(kControllerAddress);
+      std::vector<std::pair<int, unitsim::Bytes>> writes;
+      for (std::size_t i = writesBefore; i < journal.itemWrites().size(); ++i)
+        writes.emplace_back(journal.itemWrites()[i].code, journal.itemWrites()[i].bytes);
+      auto entryBytes = [](int day, int minute, int repetition) {
+        const std::vector<std::uint8_t> table = AgendaBytes({{day, minute, repetition}});
+        return std::make_pair(int{kAgendaCode},
+                              unitsim::Bytes(table.begin(), table.begin() + kEntryBytes));
+      };
+      ASSERT_EQ(writes.size(), 4u);
+      EXPECT_EQ(writes[0], entryBytes(stored.day, 0, 0));
+      EXPECT_EQ(writes[1], entryBytes(stored.day, stored.minute, 0));
+      EXPECT_EQ(writes[2].first, kMessagesCode);
+      EXPECT_EQ(writes[3], entryBytes(stored.day, stored.minute, stored.repetition));
       EXPECT_EQ(
           stored.day,
           static_cast<int>(ToDateTimeSerial(QDateTime(c.due.date(), QTime(0, 0)))) - kDayOffset);
@@ -259,6 +280,61 @@ TEST_F(AgendaPageTest, TheDialogWritesWhatItAcceptsAndRefusesTheRest) {
       EXPECT_EQ(Ui.Messages[0].caption, Text(191));
     }
   }
+}
+
+TEST_F(AgendaPageTest, TheListsPopupMenuOffersTheFourActions) {
+  Open();
+  const QRect row = List().visualItemRect(List().topLevelItem(1));
+  QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, row.center());
+  // A right click on the row, as the window system reports it.
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row.center(),
+                              List().viewport()->mapToGlobal(row.center()));
+  QApplication::sendEvent(List().viewport(), &menuEvent);
+  auto* menu = Page().findChild<QMenu*>(QStringLiteral("PopupMenuAgenda"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const QList<QAction*> actions = menu->actions();
+  EXPECT_EQ(actions, (QList<QAction*>{&Page().ActionAgendaInsert(), &Page().ActionAgendaDuplicate(),
+                                      &Page().ActionAgendaModify(), &Page().ActionAgendaDelete()}));
+  QString message;
+  Ui.Script = [&message](QDialog& dialog) {
+    auto& form = dynamic_cast<TFormAgenda&>(dialog);
+    message = form.EditMessaggio().text();
+    QTest::mouseClick(&form.ButtonCancel(), Qt::LeftButton);
+  };
+  QTest::mouseClick(menu, Qt::LeftButton, {},
+                    menu->actionGeometry(&Page().ActionAgendaModify()).center());
+  ASSERT_EQ(Ui.DialogsRun, 1);
+  EXPECT_EQ(message, "Feed corals");
+}
+
+TEST_F(AgendaPageTest, TheDueTimeShowsTheLocalesTimeSeparator) {
+  Open();
+  struct TCase {
+    QLocale locale;
+    const char* format;
+  };
+  const TCase cases[] = {
+      {QLocale(QLocale::Finnish, QLocale::Finland), "HH'h.'mm'm'"},
+      // The AM/PM part leads with a blank: the separator is the one between
+      // hours and minutes.
+      {QLocale(QLocale::Korean, QLocale::SouthKorea), "HH'h:'mm'm'"},
+      {QLocale(QLocale::French, QLocale::Canada), "HH'h:'mm'm'"},
+      // A word with a vowel sign before the hours.
+      {QLocale(QLocale::Bodo, QLocale::India), "HH'h:'mm'm'"},
+  };
+  const QLocale before;
+  for (const TCase& c : cases) {
+    QLocale::setDefault(c.locale);
+    QString format;
+    Ui.Script = [&format](QDialog& dialog) {
+      auto& form = dynamic_cast<TFormAgenda&>(dialog);
+      format = form.PickerTime().displayFormat();
+      QTest::mouseClick(&form.ButtonCancel(), Qt::LeftButton);
+    };
+    Page().ActionAgendaInsert().trigger();
+    EXPECT_EQ(format, QString::fromLatin1(c.format)) << c.locale.name().toStdString();
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(AgendaPageTest, ADuplicateIsWrittenOnOkAndFreedAgainOnCancel) {

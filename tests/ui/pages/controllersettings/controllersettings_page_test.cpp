@@ -1,6 +1,7 @@
 // The settings page over a connected system: opened by its navigation
 // button, driven by input events, what it writes read back in the
 // simulator's memory.
+#include <QDateEdit>
 #include <QMessageBox>
 #include <QTabBar>
 
@@ -157,6 +158,67 @@ TEST_F(SettingsPageTest, ThePcButtonSetsTheControllersClockToThePcs) {
     return clock ? clock->secondsSince2000 - expected : -1;
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return offBy() >= 0 && offBy() <= 5; }, 5000)) << offBy();
+}
+
+TEST_F(SettingsPageTest, DisplayControlsWriteTheirItemAsTheUserMovesThem) {
+  Join();
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr std::uint16_t kContrastCode = 26, kBrightnessCode = 27, kScreenModeCode = 28;
+  struct TMove {
+    QWidget* control;
+    Qt::Key key;
+    std::uint16_t code;
+    std::uint8_t stored;
+  };
+  // The fixture's brightness 80, contrast 40, screen mode 0; the bars move
+  // in steps of 5.
+  const TMove moves[] = {
+      {&Page().TrackBarLuminosita(), Qt::Key_Right, kBrightnessCode, 85},
+      {&Page().TrackBarLuminosita(), Qt::Key_PageDown, kBrightnessCode, 80},
+      {&Page().TrackBarLuminosita(), Qt::Key_End, kBrightnessCode, 100},
+      {&Page().TrackBarContrasto(), Qt::Key_Left, kContrastCode, 35},
+      {&Page().TrackBarContrasto(), Qt::Key_Home, kContrastCode, 0},
+      {&Page().ComboScreenMode(), Qt::Key_Down, kScreenModeCode, 1},
+      {&Page().ComboScreenMode(), Qt::Key_Up, kScreenModeCode, 0},
+  };
+  for (const TMove& move : moves) {
+    SCOPED_TRACE(move.control->objectName().toStdString() + " " + std::to_string(move.key));
+    move.control->setFocus();
+    QTest::keyClick(move.control, move.key);
+    EXPECT_EQ(Item(kControllerAddress, move.code), unitsim::Bytes{move.stored});
+  }
+  EXPECT_TRUE(Ui.Messages.empty());
+}
+
+TEST_F(SettingsPageTest, PickedDateAndTimeSetTheControllersClock) {
+  Join();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto controllerClock = [this] {
+    const auto clock = System.Simulator().unitClock(kControllerAddress);
+    return clock ? clock->secondsSince2000 : std::int64_t{-1};
+  };
+  // The day section goes one up: the controller's day follows, its time of
+  // day stays.
+  QDateEdit& date = Page().DatePicker();
+  date.setFocus();
+  date.setSelectedSection(QDateTimeEdit::DaySection);
+  const QDate picked = date.date().addDays(1);
+  QTest::keyClick(&date, Qt::Key_Up);
+  ASSERT_EQ(date.date(), picked);
+  const std::int64_t day = QDate(2000, 1, 1).daysTo(picked);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return controllerClock() / 86400 == day; }, 5000))
+      << controllerClock();
+  // The hour goes one up: the controller's time is the picked hour and
+  // minute, on the same day.
+  QTimeEdit& time = Page().TimePicker();
+  time.setFocus();
+  time.setSelectedSection(QDateTimeEdit::HourSection);
+  const QTime hour = time.time().addSecs(3600);
+  QTest::keyClick(&time, Qt::Key_Up);
+  const std::int64_t expected = day * 86400 + hour.hour() * 3600 + hour.minute() * 60;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return controllerClock() >= expected && controllerClock() <= expected + 5; }, 5000))
+      << controllerClock() - expected;
 }
 
 TEST_F(SettingsPageTest, TheScrollTimeIsStoredOneLessThanShown) {

@@ -1,6 +1,7 @@
 // The timer, wave, tide and blackout dialogs of the power-unit page, driven
 // by key input over the simulated system: what they refuse, what they
 // store, and the order of their writes.
+#include <QMenu>
 #include <QTabBar>
 
 #include "powerunit_page_fixture.h"
@@ -112,6 +113,52 @@ TEST_F(TimerDialogTest, TheDialogRefusesOrStoresByKeyInput) {
       EXPECT_EQ(after, before) << c.What << ": nothing written";
     }
   }
+}
+
+TEST_F(TimerDialogTest, ADoubleClickOrThePopupOnEnterOpensTheProgramme) {
+  TStringGrid& grid = Page().StringGridTimer();
+  std::vector<QTime> opened;
+  Script([&opened](QDialog& dialog) {
+    opened.push_back(dialog.findChild<QTimeEdit*>("TimeInizioT")->time());
+    Click(dialog, "ButtonCancel");
+  });
+  const QPoint second = grid.CellRect(1, 2).center();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, second);
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, second);
+  ASSERT_EQ(opened.size(), 1u);
+  // Enter on the first programme: the popup at column 1's bottom-right
+  // corner, its items the four actions.
+  ClickCell(grid, 1, 1);
+  grid.setFocus();
+  Key(grid, Qt::Key_Return);
+  QMenu& menu = Page().PopupMenuTimer();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  const QPoint corner = grid.viewport()->mapToGlobal(grid.CellRect(1, 1).bottomRight());
+  EXPECT_EQ(menu.pos().y(), corner.y());
+  EXPECT_LE(menu.pos().x(), corner.x());
+  QStringList items;
+  for (QAction* action : menu.actions()) items << action->objectName();
+  EXPECT_EQ(items, (QStringList{"ActionTimerInsert", "ActionTimerDuplicate", "ActionTimerModify",
+                                "ActionTimerDelete"}));
+  QTest::mouseClick(&menu, Qt::LeftButton, {},
+                    menu.actionGeometry(&Page().PageAction("ActionTimerModify")).center());
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1], QTime(8, 0)) << "the first programme";
+  EXPECT_NE(opened[0], opened[1]) << "the second programme";
+}
+
+TEST_F(TimerDialogTest, ThePickersShowTheLocalesTimeSeparator) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));  // "H.mm"
+  QStringList formats;
+  Script([&formats](QDialog& dialog) {
+    for (const char* picker : {"TimeInizioT", "TimeFineT", "TimeOn", "TimeOff"})
+      formats << dialog.findChild<QTimeEdit*>(picker)->displayFormat();
+    Click(dialog, "ButtonCancel");
+  });
+  Run("ActionTimerModify");
+  QLocale::setDefault(before);
+  EXPECT_EQ(formats, QStringList(4, QStringLiteral("HH'h.'mm'm'")));
 }
 
 TEST_F(TimerDialogTest, InsertWritesTheFieldsInTheUnitsOrder) {
@@ -341,6 +388,19 @@ TEST_F(PowerUnitPageTest, TheBlackoutDialogChecksItsTimesAndMakesTheProgramme) {
   EXPECT_EQ(unitsim::Bytes(programs.begin() + 10, programs.begin() + 15),
             (unitsim::Bytes{0x60, 0x54, 0x2C, 0x01, 0x00}))
       << "21600 s, 300 s, output A, after the equal wait of output C";
+
+  // "No" for an output with a programme deletes it; the others keep their
+  // descending order.
+  ClickCell(grid, 3, 2);
+  Script([](QDialog& dialog) {
+    PickItem(dialog, "ComboBlackOutMode", 0);
+    Click(dialog, "ButtonOk");
+  });
+  Run("ActionBlackOutModify");
+  EXPECT_EQ(Waits(Item(kControllerAddress, codes::kBlackoutPrograms)),
+            (std::vector<int>{300, 300, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Module->FindBlackoutProgram(0, 1), -1);
+  EXPECT_GE(Module->FindBlackoutProgram(0, 0), 0);
 
   // "No" for an output without a programme writes nothing.
   const std::size_t writes = WritesOf(kControllerAddress, codes::kBlackoutPrograms).size();

@@ -2,6 +2,7 @@
 // a unit online or not, the output grid's pictures, selection and popup, the
 // manual and blackout actions with the order of their writes, and the output
 // count of older units.
+#include <QMenu>
 #include <QPainter>
 
 #include "powerunit_page_fixture.h"
@@ -61,6 +62,25 @@ TEST_F(PowerUnitTreeTest, TheTreeListsTheUnitsOnTheSlaveTableByTheLetterRule) {
   EXPECT_NE(std::search(names.begin(), names.end(), typed.begin(), typed.end()), names.end())
       << "the controller holds the name";
   EXPECT_EQ(name.selectedText(), "Skimmer");
+}
+
+TEST_F(PowerUnitPageTest, AUnitNameTypedIsStoredOnEnter) {
+  ClickNode(kSmallUnit);
+  auto& name = Control<QLineEdit>("EditNomePU");
+  EXPECT_EQ(name.maxLength(), 16);
+  name.setFocus();
+  name.selectAll();
+  QTest::keyClicks(&name, "Sump");
+  EXPECT_NE(Module->GetDeviceName(kSmallUnit, 0), "Sump") << "nothing stored before Enter";
+  Key(name, Qt::Key_Return);
+  EXPECT_EQ(Module->GetDeviceName(kSmallUnit, 0), "Sump");
+  EXPECT_EQ(Page().TreeViewUP().currentItem()->text(0),
+            Module->FormatPowerUnitName("Sump", kSmallUnit));
+  const unitsim::Bytes names = Item(kControllerAddress, 4);
+  const std::string typed = "Sump";
+  EXPECT_NE(std::search(names.begin(), names.end(), typed.begin(), typed.end()), names.end())
+      << "the controller holds the name";
+  EXPECT_EQ(name.selectedText(), "Sump");
 }
 
 TEST_F(PowerUnitTreeTest, AUnitNotOnlineShowsItsNameAlone) {
@@ -126,6 +146,89 @@ TEST_F(OutputPicturesTest, TheProgramFormShowsBitsAndProgrammes) {
                {3, 1, {-1, true}},
                {3, 2, {4, true}},
                {3, 3, {3, true}}});
+}
+
+TEST_F(PowerUnitPageTest, TheSelectionIsDrawnByFocusAndRowsBeyondTheOutputsAreGrey) {
+  ClickNode(kSmallUnit);
+  TStringGrid& grid = Page().StringGridUscite();
+  ClickCell(grid, 1, 2);
+  Key(grid, Qt::Key_Down, Qt::ShiftModifier);  // rows 2-3, the focus on 3
+  ASSERT_EQ(grid.Row(), 3);
+  // The colour at a cell's corner (its frame) and inside it, away from the
+  // picture.
+  struct TLook {
+    TColor Frame, Inside;
+  };
+  const auto look = [&grid](int col, int row) {
+    const QImage image = grid.viewport()->grab().toImage();
+    const QRect rect = grid.CellRect(col, row);
+    return TLook{FromQColor(image.pixelColor(rect.topLeft())),
+                 FromQColor(image.pixelColor(rect.topLeft() + QPoint(2, 2)))};
+  };
+  struct TCase {
+    bool GridActive;
+    int Row;
+    TColor Frame, Inside;
+  };
+  const TColor selection = TPowerUnitPage::kSelectionColor;
+  const TColor plain = grid.Color();
+  const TCase cases[] = {
+      {true, 3, selection, selection},  // the focused cell: filled
+      {true, 2, clBlack, selection},    // the others: framed
+      {true, 1, plain, plain},
+      {true, 5, cl3DLight, cl3DLight},  // beyond the 4 outputs
+      {false, 3, clInactiveCaption, clInactiveCaption},
+      {false, 2, clBlack, clInactiveCaption},
+      {false, 5, cl3DLight, cl3DLight},
+  };
+  for (const TCase& c : cases) {
+    if (c.GridActive)
+      grid.setFocus();
+    else
+      Page().TreeViewUP().setFocus();
+    ASSERT_EQ(grid.hasFocus(), c.GridActive);
+    const TLook seen = look(1, c.Row);
+    // Design colours compared as the screen shows them.
+    EXPECT_EQ(seen.Frame, FromQColor(ToQColor(c.Frame)))
+        << "row " << c.Row << " active " << c.GridActive;
+    EXPECT_EQ(seen.Inside, FromQColor(ToQColor(c.Inside)))
+        << "row " << c.Row << " active " << c.GridActive;
+  }
+}
+
+TEST_F(PowerUnitPageTest, ARightClickSelectsOutsideTheSelectionAndOpensThePopup) {
+  ClickNode(kSmallUnit);
+  TStringGrid& grid = Page().StringGridUscite();
+  ClickCell(grid, 1, 2);
+  Key(grid, Qt::Key_Down, Qt::ShiftModifier);
+  struct TCase {
+    int Col, Row;
+    bool Popup;
+    int Top, Bottom, SelectedCol;
+  };
+  const TCase cases[] = {
+      {1, 2, true, 2, 3, 1},   // inside the selection: kept
+      {2, 4, true, 4, 4, 2},   // outside: the cell alone
+      {1, 6, false, 4, 4, 2},  // beyond the outputs: neither
+  };
+  for (const TCase& c : cases) {
+    ClickCell(grid, c.Col, c.Row, {}, Qt::RightButton);
+    EXPECT_EQ(Page().PopupMenuUscite().isVisible(), c.Popup) << c.Col << "," << c.Row;
+    EXPECT_EQ(Page().SelectionTop(), c.Top) << c.Col << "," << c.Row;
+    EXPECT_EQ(Page().SelectionBottom(), c.Bottom) << c.Col << "," << c.Row;
+    EXPECT_EQ(grid.Col(), c.SelectedCol) << c.Col << "," << c.Row;
+    Page().PopupMenuUscite().hide();
+  }
+  // The popup's item acts on the selection it was opened on.
+  ClickCell(grid, 1, 2);
+  Key(grid, Qt::Key_Down, Qt::ShiftModifier);
+  ClickCell(grid, 1, 3, {}, Qt::RightButton);
+  QMenu& menu = Page().PopupMenuUscite();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QTest::mouseClick(&menu, Qt::LeftButton, {},
+                    menu.actionGeometry(&Page().PageAction("ActionOutOn")).center());
+  const std::size_t element = kSmallUnit * kRecordOfManual;
+  EXPECT_EQ(Item(kControllerAddress, codes::kManual)[element], 0b0110);
 }
 
 class BitFormPicturesTest : public OutputPicturesTest {

@@ -3,6 +3,8 @@
 // what lands in the controller's memory, or does not.
 #include <QComboBox>
 #include <QPushButton>
+#include <QToolTip>
+#include <QWindow>
 
 #include "form_curva_rif.h"
 #include "form_sensore_a.h"
@@ -144,6 +146,29 @@ TEST_F(SensorDialogsSimTest, DraggingTheFirstOrTheClosingPointMovesBoth) {
   EXPECT_NEAR(editor.Series().at(0).y(), 20.0, 0.15);
   EXPECT_EQ(editor.ValueEdit(0).GetDouble(), editor.Series().at(kCurvePoints).y());
   EXPECT_DOUBLE_EQ(editor.Series().at(1).y(), 25.1) << "the others stay";
+}
+
+TEST_F(SensorDialogsSimTest, APointUnderTheMouseShowsItsHourAndValue) {
+  Module->SelectSensor(kTemperature);
+  TFormCurvaRif editor(*Module, 0);
+  ShowEditor(editor);
+  QWidget& view = *editor.ChartCurva().viewport();
+  // The mouse moves over the window without a button down, as the window
+  // system reports it.
+  QWindow& window = *editor.windowHandle();
+  const auto hover = [&](QPoint at) {
+    QTest::mouseMove(&window, window.mapFromGlobal(view.mapToGlobal(at)));
+  };
+  // Row 0 holds 25.0 .. 25.5 raw in tenths; point 3 stands at 6 o'clock.
+  hover(editor.PointPosition(3));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+  EXPECT_EQ(QToolTip::text(), UiComposedText(*Module->Translator, 217, "6") + "\n" + Text(218) +
+                                  " : 25.3 " + QString::fromUtf8("°C"));
+  EXPECT_EQ(view.cursor().shape(), Qt::SizeVerCursor);
+  // Away from every point: no hint, the plain cursor.
+  hover((editor.PointPosition(3) + editor.PointPosition(4)) / 2 + QPoint(0, 40));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+  EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(SensorDialogsSimTest, ADropOutsideTheAxisIsRefused) {

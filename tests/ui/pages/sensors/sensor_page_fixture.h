@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "caption_texts.h"
 #include "connected_window_fixture.h"
 #include "sensors_page.h"
 
@@ -127,6 +128,8 @@ class SensorPageTest : public ConnectedWindowTest {
       if (auto* box = qobject_cast<QMessageBox*>(&dialog)) box->button(QMessageBox::Yes)->click();
     };
   }
+
+  QString Text(int number) const { return UiText(*Module->Translator, number); }
 
   static void ClickTab(QTabBar& tabs, int tab) {
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());

@@ -111,6 +111,46 @@ TEST_F(SensorPageSimTest, ALevelsAlarmModeLeavesTheOtherLevelsBitsAlone) {
   EXPECT_EQ(Word(kAllarmeSensore, at + 3), 3) << "the level count is only read";
 }
 
+TEST_F(SensorPageSimTest, ALevelNamingLandsAsTheUnitByteAndRenamesTheStates) {
+  OpenKind(5);
+  QComboBox& namings = Level().ComboBoxUMLiv();
+  ASSERT_EQ(namings.count(), 7);
+  const auto shown = [this] {
+    QStringList texts;
+    for (int level = 0; level < Level().ComboLivello().count(); ++level)
+      texts << Level().ComboLivello().itemText(level);
+    for (QLabel* label : Level().findChildren<QLabel*>())
+      if (label->isVisibleTo(&Page()) && label->objectName().startsWith("LabelAlarm"))
+        texts << label->text();
+    return texts;
+  };
+  std::vector<QStringList> seen;
+  for (int naming : {1, 4, 0}) {
+    ChooseItem(namings, naming);
+    EXPECT_EQ(Byte(kUnitaMisuraSensore, kLevelSwitch), naming);
+    EXPECT_EQ(namings.currentIndex(), naming);
+    const QStringList texts = shown();
+    ASSERT_EQ(Level().ComboLivello().count(), 4);
+    // The states as the data module names them under the new naming.
+    for (int level = 0; level < 4; ++level)
+      EXPECT_EQ(Level().ComboLivello().itemText(level), Module->GetDigitalStateText(level + 1));
+    seen.push_back(texts);
+  }
+  EXPECT_NE(seen[0], seen[1]) << "another naming, other state texts";
+}
+
+TEST_F(SensorPageSimTest, ALevelPickedIsStoredAsItsReference) {
+  OpenKind(5);
+  ASSERT_EQ(Page().PageState().CurrentSensorProgram, kLevelProgram);
+  QComboBox& levels = Level().ComboLivello();
+  ASSERT_EQ(levels.count(), 4);
+  EXPECT_EQ(levels.currentIndex(), 0) << "the fixture's level 1";
+  for (int item : {3, 1, 0}) {
+    ChooseItem(levels, item);
+    EXPECT_EQ(Word(kProgrammiUscite, kLevelProgram * kProgramBytes + 1), item + 1);
+  }
+}
+
 TEST_F(SensorPageSimTest, EnterStoresTheTrimmedNameAndRenamesTheNode) {
   OpenKind(7);
   QLineEdit& name = Level().EditNomeSensoreD();

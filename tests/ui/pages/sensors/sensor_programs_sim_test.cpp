@@ -2,6 +2,7 @@
 // deleting them, a fixed reference or a reference curve, the deltas, the
 // level programmes' times and their locks, with what lands in the
 // controller's memory.
+#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -79,6 +80,8 @@ TEST_F(SensorProgramsSimTest, WithoutAFreeCurveRowTheProgrammeKeepsItsReference)
   QTest::mouseClick(&Analog().RadioButtonCurva(), Qt::LeftButton);
   ASSERT_EQ(Ui.Messages.size(), 1u);
   EXPECT_EQ(Ui.Messages[0].icon, TMessageIcon::Error);
+  EXPECT_EQ(Ui.Messages[0].text, Text(268));
+  EXPECT_EQ(Ui.Messages[0].caption, Text(267));
   EXPECT_EQ(Ui.DialogsRun, 0);
   EXPECT_TRUE(Analog().RadioButtonRif().isChecked());
   EXPECT_EQ(SensorControl(kReferenceProgram), kTemperature);
@@ -97,6 +100,101 @@ TEST_F(SensorProgramsSimTest, ACurveShownByATabChangeIsNotSavedAsTheReference) {
   EXPECT_EQ(Reference(kCurveProgram), 250) << "the default reference, not row 0";
   EXPECT_EQ(CurvePoint(0, 0), kFreeCurve) << "its last user released the row";
   EXPECT_EQ(Ui.DialogsRun, 0);
+}
+
+TEST_F(SensorProgramsSimTest, ACurveRowBeyondTheTableIsRefusedByTheEditButton) {
+  SetProgram(kCurveProgram, {0 | 0x80, 9, 0, 3, 3, 0, 0});  // row 9 of 4
+  Connect();
+  OpenKind(0);
+  ClickTab(Analog().TabControlProgSensoriA(), 1);
+  ASSERT_TRUE(Analog().ButtonModificaCurva().isVisibleTo(&Page()));
+  const unitsim::Bytes curves = Controller(kCurveRiferimenti);
+  QTest::mouseClick(&Analog().ButtonModificaCurva(), Qt::LeftButton);
+  EXPECT_EQ(Ui.DialogsRun, 0);
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Ui.Messages[0].text, Text(266));
+  EXPECT_EQ(Ui.Messages[0].caption, Text(213));
+  EXPECT_EQ(Ui.Messages[0].icon, TMessageIcon::Error);
+  EXPECT_EQ(Controller(kCurveRiferimenti), curves);
+  EXPECT_EQ(SensorControl(kCurveProgram), 0x80);
+}
+
+// The outlet grid of a measuring sensor: the side of the reference as a
+// picture, the switching as a text, and its actions by the popup on Enter.
+TEST_F(SensorProgramsSimTest, TheOutletGridShowsEachOutletsSideAndSwitching) {
+  Connect();
+  OpenKind(0);
+  TSensorOutletGrid& grid = Analog().StringGridUsciteSensoreA();
+  ASSERT_EQ(grid.ColCount(), 4);
+  struct TCase {
+    int tab;      // programme 0: on, below; programme 1: off, above
+    int picture;  // of ImageListSmall
+    int text;
+  };
+  const TImageList& icons = ImageListSmall();
+  for (const TCase& c : {TCase{0, 5, 120}, TCase{1, 6, 121}}) {
+    SCOPED_TRACE(c.tab);
+    ClickTab(Analog().TabControlProgSensoriA(), c.tab);
+    ASSERT_EQ(grid.ListedRows(), 1);
+    EXPECT_EQ(grid.Cells(3, 1), Text(c.text));
+    Page().setFocus();  // the row drawn without the focus
+    const QRect cell = grid.CellRect(2, 1);
+    const QImage drawn =
+        grid.viewport()->grab(cell).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRect picture((cell.width() - icons.Width()) / 2, (cell.height() - icons.Height()) / 2,
+                        icons.Width(), icons.Height());
+    QImage expected(cell.size(), QImage::Format_ARGB32);
+    expected.fill(drawn.pixelColor(picture.topLeft() - QPoint(2, 2)));
+    {
+      QPainter painter(&expected);
+      icons.DrawCentred(painter, QRect(QPoint(), cell.size()), c.picture, true);
+    }
+    EXPECT_EQ(drawn.copy(picture), expected.copy(picture));
+  }
+}
+
+TEST_F(SensorProgramsSimTest, EnterOpensTheOutletPopupAndDeleteFreesTheOutletOnYes) {
+  Connect();
+  OpenKind(0);
+  TSensorOutletGrid& grid = Analog().StringGridUsciteSensoreA();
+  QMenu& menu = Page().PopupMenuSensorA();
+  const auto popupOnEnter = [&] {
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QPoint corner = grid.viewport()->mapToGlobal(grid.CellRect(0, grid.Row()).bottomRight());
+    EXPECT_EQ(menu.pos().y(), corner.y());
+    std::vector<bool> enabled;
+    for (QAction* action :
+         {Page().Commands().ActionSensorInsert, Page().Commands().ActionSensorDuplicate,
+          Page().Commands().ActionSensorModify, Page().Commands().ActionSensorDelete})
+      enabled.push_back(action->isEnabled());
+    return enabled;
+  };
+  EXPECT_EQ(popupOnEnter(), (std::vector<bool>{true, true, true, true}));
+  // Delete from the popup asks; No keeps the outlet.
+  QString question, caption;
+  const auto answer = [&](QMessageBox::StandardButton button) {
+    Ui.Script = [&, button](QDialog& dialog) {
+      auto& box = dynamic_cast<QMessageBox&>(dialog);
+      question = box.text();
+      caption = box.windowTitle();
+      QTest::mouseClick(box.button(button), Qt::LeftButton);
+    };
+  };
+  answer(QMessageBox::No);
+  QTest::mouseClick(&menu, Qt::LeftButton, {},
+                    menu.actionGeometry(Page().Commands().ActionSensorDelete).center());
+  EXPECT_EQ(question, Text(260));
+  EXPECT_EQ(caption, Text(261));
+  EXPECT_EQ(Programma(0), 0x80);
+  answer(QMessageBox::Yes);
+  Page().Commands().ActionSensorDelete->trigger();
+  EXPECT_EQ(Programma(0), 63);
+  EXPECT_EQ(grid.ListedRows(), 0);
+  // Without a listed outlet the popup offers Insert alone.
+  EXPECT_EQ(popupOnEnter(), (std::vector<bool>{true, false, false, false}));
+  menu.hide();
 }
 
 TEST_F(SensorProgramsSimTest, ASharedCurveRowIsReleasedByItsLastUserOnly) {

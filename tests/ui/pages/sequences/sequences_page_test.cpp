@@ -1,19 +1,26 @@
 // The sequences page over the simulated system: tabs, step grid, the step
 // dialog and the question about steps on missing units, each command read
 // back from the controller's memory in the simulator.
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <deque>
 
 #include "connected_window_fixture.h"
 #include "form_fase_sequenza.h"
+#include "sequence_step_choices.h"
 #include "sequence_tab_bar.h"
 #include "sequences_page.h"
 #include "string_grid.h"
+#include "time_pickers.h"
 
 namespace reefdesk::test {
 namespace {
@@ -177,7 +184,10 @@ class SequencePageTest : public ConnectedWindowTest {
       auto* edit = dialog.findChild<QLineEdit*>();
       ASSERT_NE(edit, nullptr);
       edit->selectAll();
-      QTest::keyClicks(edit, name);
+      // Letters beyond ASCII come as the keyboard gives them: a key event
+      // carrying the text.
+      for (const QChar c : name)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
       QTest::keyClick(edit, Qt::Key_Return);
     };
   }
@@ -197,6 +207,22 @@ class SequencePageTest : public ConnectedWindowTest {
   }
   static std::function<void(QDialog&)> Escape() {
     return [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); };
+  }
+
+  // Picks the entry of a closed combo box whose object is wanted with the
+  // arrow keys, as the user does.
+  static void PickByKeys(QComboBox& combo, int wanted) {
+    const int index = combo.findData(wanted);
+    ASSERT_GE(index, 0) << combo.objectName().toStdString() << " has no " << wanted;
+    combo.setFocus();
+    while (combo.currentIndex() > index) QTest::keyClick(&combo, Qt::Key_Up);
+    while (combo.currentIndex() < index) QTest::keyClick(&combo, Qt::Key_Down);
+  }
+  // Types the six digits hhmmss into a time picker from its first section.
+  static void TypeTime(QTimeEdit& picker, const QString& digits) {
+    picker.setFocus(Qt::TabFocusReason);
+    picker.setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(&picker, digits);
   }
 
   QString Text(int number) { return UiText(*Module->Translator, number); }
@@ -360,6 +386,260 @@ TEST_F(SequencePageTest, AModifiedStepKeepsItsPlaceAndMovesUpAndDown) {
   EXPECT_EQ(rows[7], (TRow{3, 1, 3, 0, 1}));
   EXPECT_EQ(rows[8], (TRow{3, 3, 0, 1, 30}));
   EXPECT_EQ(Module->FSequenceStep, 1);
+}
+
+TEST_F(SequencePageTest, StepPickersClampTypedTimesAndADigitalSecondStateStoresTwo) {
+  Answers.push_back(Escape());
+  OpenPage();
+  ASSERT_EQ(Module->FSequenceStep, 0);
+  struct TTyped {
+    const char* picker;
+    int kind;
+    const char* digits;
+    int seconds;
+  };
+  const TTyped typed[] = {
+      {"TimeDelay", 0, "000005", 5},     {"TimeDelay", 0, "000000", 1},
+      {"TimeDelay", 0, "190000", 64800}, {"TimeMaxProg", 2, "190000", 64800},
+      {"TimeMaxProg", 2, "000000", 0},   {"TimeMaxProg", 2, "000130", 90},
+  };
+  std::vector<int> shown;
+  Answers.push_back([&typed, &shown](QDialog& dialog) {
+    auto& kinds = *dialog.findChild<QComboBox*>(QStringLiteral("ComboTipoFase"));
+    for (const TTyped& t : typed) {
+      PickByKeys(kinds, t.kind);
+      auto& picker = *dialog.findChild<QTimeEdit*>(QString::fromLatin1(t.picker));
+      TypeTime(picker, QString::fromLatin1(t.digits));
+      shown.push_back(PickerSeconds(picker));
+    }
+    // The door switch, its second state.
+    PickByKeys(*dialog.findChild<QComboBox*>(QStringLiteral("ComboSensoreFase")), 6);
+    auto& states = *dialog.findChild<QComboBox*>(QStringLiteral("ComboValoreFaseDigitale"));
+    ASSERT_TRUE(states.isVisibleTo(&dialog));
+    ASSERT_GE(states.count(), 2);
+    states.setFocus();
+    QTest::keyClick(&states, Qt::Key_Down);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ButtonOk")), Qt::LeftButton);
+  });
+  QTest::mouseClick(Page().findChild<QToolButton*>("ButtonStepInsert"), Qt::LeftButton);
+  std::vector<int> expected;
+  for (const TTyped& t : typed) expected.push_back(t.seconds);
+  EXPECT_EQ(shown, expected);
+  const std::vector<TRow> rows = UsedRows();
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (TRow{0, 0, 1, 1, 90})) << "the time-out row";
+  EXPECT_EQ(rows[2], (TRow{0, 2, 6, 0, 2}));
+}
+
+TEST_F(SequencePageTest, TheStepPickersShowTheLocalesTimeSeparator) {
+  Answers.push_back(Escape());
+  OpenPage();
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));  // "H.mm"
+  QStringList formats;
+  Answers.push_back([&formats](QDialog& dialog) {
+    for (const char* name : {"TimeDelay", "TimeMaxProg"})
+      formats << dialog.findChild<QTimeEdit*>(QString::fromLatin1(name))->displayFormat();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  QTest::mouseClick(Page().findChild<QToolButton*>("ButtonStepInsert"), Qt::LeftButton);
+  QLocale::setDefault(before);
+  EXPECT_EQ(formats, QStringList(2, QStringLiteral("HH'h.'mm'm.'ss's'")));
+}
+
+TEST_F(SequencePageTest, TheTabsPopupMenuRenamesTheSelectedSequence) {
+  Answers.push_back(Escape());
+  OpenPage();
+  constexpr int kService = 2;  // the tab of sequence 3
+  QTest::mouseClick(&Tabs(), Qt::LeftButton, {}, Tabs().tabRect(kService).center());
+  ASSERT_EQ(Module->FSequence, 3);
+  const QString defaultName = Text(786) + QStringLiteral("4");
+  struct TRename {
+    std::function<void(QDialog&)> answer;
+    QString stored;
+  };
+  // The room holds 15 bytes: "Ü" and "ö" are one byte each in the
+  // controller's code page.
+  const TRename cases[] = {
+      {TypeName(QStringLiteral("Pumps")), QStringLiteral("Pumps")},
+      {TypeName(QStringLiteral("Überlauf-Südwest-Kammer")), QStringLiteral("Überlauf-Südwes")},
+      {Escape(), defaultName},
+      {TypeName(QString()), defaultName},
+  };
+  for (const TRename& c : cases) {
+    QString prompt;
+    Answers.push_back([&c, &prompt](QDialog& dialog) {
+      prompt = dialog.findChild<QLineEdit*>()->text();
+      c.answer(dialog);
+    });
+    const QString before = Tabs().tabText(kService);
+    // A right click on the tab, as the window system reports it.
+    const QPoint at = Tabs().tabRect(kService).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, Tabs().mapToGlobal(at));
+    QApplication::sendEvent(&Tabs(), &rightClick);
+    auto* menu = Page().findChild<QMenu*>(QStringLiteral("PopupMenuSequenze"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* rename = Page().findChild<QAction*>(QStringLiteral("Rinomina"));
+    EXPECT_EQ(rename->text(), Text(797));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(rename).center());
+    EXPECT_EQ(prompt, before) << "the query starts from the current name";
+    EXPECT_EQ(Name(3), std::string(c.stored.toLatin1().constData()));
+    EXPECT_EQ(TabSequences(), (std::vector<int>{0, 2, 3, 4}));
+    EXPECT_EQ(Tabs().tabText(kService), c.stored);
+    EXPECT_EQ(Tabs().currentIndex(), kService);
+  }
+}
+
+TEST_F(SequencePageTest, EnterModifiesTheSelectedStep) {
+  Answers.push_back(Escape());
+  OpenPage();
+  Tabs().setCurrentIndex(2);  // sequence 3
+  Grid().setFocus();
+  for (int i = 0; i < 4; ++i) QTest::keyClick(&Grid(), Qt::Key_Down);  // the door switch
+  ASSERT_EQ(Module->FSequenceStep, 4);
+  int shownKind = -1;
+  int shownTimeOut = -1;
+  Answers.push_back([&](QDialog& dialog) {
+    shownKind =
+        dialog.findChild<QComboBox*>(QStringLiteral("ComboTipoFase"))->currentData().toInt();
+    shownTimeOut = PickerSeconds(*dialog.findChild<QTimeEdit*>(QStringLiteral("TimeMaxProg")));
+    TypeTime(*dialog.findChild<QTimeEdit*>(QStringLiteral("TimeMaxProg")),
+             QStringLiteral("000200"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ButtonOk")), Qt::LeftButton);
+  });
+  QTest::keyClick(&Grid(), Qt::Key_Return);
+  EXPECT_EQ(shownKind, 2);
+  EXPECT_EQ(shownTimeOut, 90);
+  const std::vector<TRow> rows = UsedRows();
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows[11], (TRow{3, 0, 1, 1, 120}));
+  EXPECT_EQ(rows[12], (TRow{3, 2, 6, 0, 1}));
+  EXPECT_EQ(Module->FSequenceStep, 4);
+}
+
+TEST_F(SequencePageTest, StepChoicesOfferWhatTheSystemHas) {
+  Answers.push_back(Escape());
+  OpenPage();
+  TSequenceStepChoices choices(*Module);
+  std::vector<int> kinds;
+  for (const TChoice& kind : choices.Kinds()) kinds.push_back(kind.Object);
+  EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3, 7, 5}));
+  EXPECT_EQ(choices.OutletStates(), (TChoices{{Text(290), 0}, {Text(291), 1}, {Text(244), 2}}));
+  EXPECT_EQ(choices.DimmerModes(), (TChoices{{Text(1073), 0}, {Text(1072), 1}}));
+  // Units and elements outside their tables offer nothing.
+  struct TOutside {
+    const char* what;
+    TChoices offered;
+  };
+  const TOutside outside[] = {
+      {"outlets of unit -1", choices.Outlets(-1)},
+      {"outlets of unit 99", choices.Outlets(99)},
+      {"pumps of unit 99", choices.Pumps(99)},
+      {"pump channels of unit 99", choices.DimmerChannels(false, 99)},
+      {"light channels of unit -1", choices.DimmerChannels(true, -1)},
+  };
+  for (const TOutside& o : outside) EXPECT_TRUE(o.offered.empty()) << o.what;
+  // A named pump carries its name after its letter; a dose holds 1 ml up to
+  // the pump's most, 10 at first.
+  const TChoices pumpUnits = choices.PumpUnits();
+  ASSERT_FALSE(pumpUnits.empty());
+  const TChoices pumps = choices.Pumps(pumpUnits.front().Object);
+  ASSERT_GE(pumps.size(), 2u);
+  EXPECT_EQ(pumps[0].Text, "A");
+  EXPECT_EQ(pumps[1], (TChoice{QStringLiteral("B - Calcium"), 1}));
+  const TPowerLimits dose = choices.DoseLimits(pumpUnits.front().Object, 1);
+  EXPECT_EQ(dose.Minimum, 1);
+  EXPECT_EQ(dose.Value, 10);
+  EXPECT_EQ(dose.Maximum, Module->MaxMillilitri->GetVectorElement(1));
+  const TChoices streams = choices.DimmerChannels(false, 0);
+  ASSERT_GE(streams.size(), 2u);
+  EXPECT_EQ(streams[1], (TChoice{QStringLiteral("P2 - Left stream"), 1}));
+  // A digital sensor compares for equality with its states, from value 1;
+  // an analog one above or below.
+  bool digitalSeen = false, analogSeen = false;
+  for (const TChoice& sensor : choices.Sensors()) {
+    const TSensorChoice choice = choices.SelectSensor(sensor.Object);
+    std::vector<int> comparisons;
+    for (const TChoice& c : choice.Comparisons) comparisons.push_back(c.Object);
+    if (choice.Digital) {
+      digitalSeen = true;
+      EXPECT_EQ(comparisons, (std::vector<int>{0})) << sensor.Object;
+      ASSERT_FALSE(choice.States.empty()) << sensor.Object;
+      EXPECT_EQ(choice.States.front().Object, static_cast<int>(Module->GetSensorLimit(1)) + 1);
+      EXPECT_EQ(choice.States.back().Object, static_cast<int>(Module->GetSensorLimit(2)) + 1);
+    } else {
+      analogSeen = true;
+      EXPECT_EQ(comparisons, (std::vector<int>{3, 4})) << sensor.Object;
+      EXPECT_TRUE(choice.States.empty());
+      EXPECT_LE(choice.Minimum, choice.Value);
+      EXPECT_LE(choice.Value, choice.Maximum);
+    }
+  }
+  EXPECT_TRUE(digitalSeen);
+  EXPECT_TRUE(analogSeen);
+  // A silent power unit is no longer offered, nor are its outlets' steps.
+  auto offersUnit3 = [&choices] {
+    const TChoices units = choices.PowerUnits();
+    return std::any_of(units.begin(), units.end(), [](const TChoice& c) { return c.Object == 3; });
+  };
+  EXPECT_TRUE(offersUnit3());
+  System.Simulator().queueFault(3, unitsim::Fault{unitsim::FaultKind::kSilence, 0, 3});
+  for (int cycle = 0; cycle < 8 && Module->IsPowerUnitAvailable(3); ++cycle) PollCycle();
+  ASSERT_FALSE(Module->IsPowerUnitAvailable(3));
+  EXPECT_FALSE(offersUnit3());
+}
+
+// The table full: the fixture's sequences, then sequence 5's waits in
+// every row left.
+void FullTable(unitsim::SystemFixture& system) {
+  ServiceSequences(system);
+  unitsim::Bytes& table = ControllerItem(system, kDefinizioneSequenze).value;
+  for (std::size_t at = 0; at + kRowBytes <= table.size(); at += kRowBytes) {
+    if (table[at] != 255) continue;
+    std::fill(table.begin() + static_cast<long>(at),
+              table.begin() + static_cast<long>(at + kRowBytes), 0);
+    table[at] = 5;
+    table[at + 4] = 5;
+  }
+  PutName(system, 5, "Filler");
+}
+
+class FullTableTest : public SequencePageTest {
+ protected:
+  FullTableTest() : SequencePageTest(FullTable) {}
+};
+
+TEST_F(FullTableTest, AStepThatNoLongerFitsKeepsTheOldStepAndSendsNothing) {
+  Answers.push_back(Escape());
+  OpenPage();
+  EXPECT_FALSE(Page().PageAction("ActionStepInsert").isEnabled());
+  EXPECT_FALSE(Page().PageAction("ActionProgramSequenzaInsert").isEnabled());
+  const std::vector<TRow> before = UsedRows();
+  ASSERT_EQ(
+      before.size(),
+      System.Simulator().itemValue(kControllerAddress, kDefinizioneSequenze)->size() / kRowBytes);
+  Grid().setFocus();
+  ASSERT_EQ(Module->FSequenceStep, 0);  // the wait of one row
+  bool stayedOpen = false;
+  Answers.push_back([this, &stayedOpen](QDialog& dialog) {
+    // A sensor step with a time-out needs two rows.
+    PickByKeys(*dialog.findChild<QComboBox*>(QStringLiteral("ComboTipoFase")), 2);
+    TypeTime(*dialog.findChild<QTimeEdit*>(QStringLiteral("TimeMaxProg")),
+             QStringLiteral("000100"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ButtonOk")), Qt::LeftButton);
+    stayedOpen = dialog.isVisible() && dialog.result() != QDialog::Accepted;
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ButtonAnnulla")),
+                      Qt::LeftButton);
+  });
+  const std::size_t from = LogSize();
+  QTest::keyClick(&Grid(), Qt::Key_Return);
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Ui.Messages[0].text, Text(794));
+  EXPECT_EQ(Ui.Messages[0].caption, Text(793));
+  EXPECT_TRUE(FramesTo(from, kController).empty());
+  EXPECT_EQ(UsedRows(), before);
+  EXPECT_EQ(Page().GridRows().StepCount(), 4);
 }
 
 // Sequence 3: wait, kind 4, wait, a longest wait before kind 4, wait;

@@ -19,6 +19,7 @@ namespace {
 constexpr std::uint8_t kSmsAddress = 19;
 constexpr std::uint16_t kStatusCode = 0;
 constexpr std::uint16_t kPinCode = 1;
+constexpr std::uint16_t kCentreCode = 2;
 constexpr std::uint16_t kRecipientsCode = 3;
 constexpr std::uint16_t kOwnNumberCode = 14;
 constexpr std::uint16_t kAlarmsCode = 38;
@@ -146,14 +147,16 @@ TEST_F(SmsPageTest, NumberEditsTakeDigitsAndOneLeadingPlus) {
     const char* typed;
     const char* shown;
   };
-  for (const Case& c : {Case{"a+39+1x2", "+3912"}, Case{"39+12", "3912"}, Case{"++3", "+3"},
-                        Case{"12345678901234567890123", "123456789012345678901"}}) {
-    SCOPED_TRACE(c.typed);
-    QLineEdit& edit = Page().editNumSIM();
-    edit.clear();
-    Type(edit, QString::fromLatin1(c.typed));
-    EXPECT_EQ(edit.text(), c.shown);
-  }
+  // The hidden sheets' number edits take the same keys as the shown ones.
+  for (QLineEdit* edit :
+       {&Page().editNumSIM(), &Page().EditNumDestinatario(), &Page().EditNumMittente()})
+    for (const Case& c : {Case{"a+39+1x2", "+3912"}, Case{"39+12", "3912"}, Case{"++3", "+3"},
+                          Case{"12345678901234567890123", "123456789012345678901"}}) {
+      SCOPED_TRACE(edit->objectName().toStdString() + " " + c.typed);
+      edit->clear();
+      Type(*edit, QString::fromLatin1(c.typed));
+      EXPECT_EQ(edit->text(), c.shown);
+    }
   QLineEdit& edit = Page().editNumSIM();
   edit.setCursorPosition(0);
   QTest::keyClick(&edit, '+');
@@ -175,8 +178,21 @@ TEST_F(SmsPageTest, StoringAddsThePlusKeepsThePinAndMarksNothingAfterwards) {
   Page().editNumSIM().clear();
   Type(Page().editDestinatario2(), "391234");
   EXPECT_TRUE(IsMarkedEdited(Page().editDestinatario2()));
+  const std::size_t before = System.Simulator().journal(kSmsAddress)->itemWrites().size();
   QTest::mouseClick(Page().findChild<QPushButton*>("ButtonSMSImpostazioniMemorizza"),
                     Qt::LeftButton);
+  // The PIN, the centre, the own number, then recipients 1 and 2.
+  std::vector<std::pair<int, std::size_t>> order;
+  const auto journal = *System.Simulator().journal(kSmsAddress);
+  for (std::size_t i = before; i < journal.itemWrites().size(); ++i)
+    order.emplace_back(journal.itemWrites()[i].code, journal.itemWrites()[i].element);
+  ASSERT_EQ(order.size(), 5u);
+  EXPECT_EQ(order[0].first, kPinCode);
+  EXPECT_EQ(order[1].first, kCentreCode);
+  EXPECT_EQ(order[2].first, kOwnNumberCode);
+  EXPECT_EQ(order[3].first, kRecipientsCode);
+  EXPECT_EQ(order[4].first, kRecipientsCode);
+  EXPECT_LT(order[3].second, order[4].second);
   EXPECT_EQ(StoredText(kPinCode, 0, 7), "0042");
   EXPECT_EQ(StoredText(kOwnNumberCode, 0, 21), "+") << "an empty number";
   EXPECT_EQ(StoredText(kRecipientsCode, 21, 21), "+391234");
@@ -251,6 +267,26 @@ TEST_F(SmsOneAlarmElementTest, TheLightBoxIsNeitherFilledNorWritten) {
   Click("CheckAllarmeLuceSMS");
   EXPECT_EQ(Alarms(), std::vector<std::uint8_t>{0x03});
   EXPECT_TRUE(System.Simulator().journal(kControllerAddress)->writesOf(kAlarmsCode).empty());
+}
+
+// A system without an SMS module on the bus.
+class SmsWithoutModuleTest : public SmsPageTest {
+ protected:
+  SmsWithoutModuleTest()
+      : SmsPageTest("full-system.json", [](unitsim::SystemFixture& system) {
+          std::erase_if(system.units,
+                        [](const auto& unit) { return unit->identity.address == kSmsAddress; });
+        }) {}
+};
+
+TEST_F(SmsWithoutModuleTest, ThePageDoesNotOpen) {
+  ConnectAndShow();
+  ASSERT_FALSE(Module->HasSmsModule());
+  RunSmsCommand();
+  EXPECT_NE(Window->PageControl().currentWidget(), &Page());
+  ASSERT_EQ(Ui.Messages.size(), 1u);
+  EXPECT_EQ(Ui.Messages[0].text, Text(877));
+  EXPECT_EQ(Ui.Messages[0].caption, Text(595));
 }
 
 // The test queue driven by the poll's checks of the module.
