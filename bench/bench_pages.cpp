@@ -53,6 +53,7 @@ constexpr TPageEntry kPages[] = {
     {"Level", "ActionLivello", "TabSensori"},
     {"Agenda", "ActionAgenda", "TabAgenda"},
     {"SMS module", "ActionSMS", "TabSMS"},
+    {"Ethernet module", "ActionEthernet", "TabEthernet"},
     {"Dimmable lights", "ActionDimmerLuce", "TabDimmerLuce"},
 };
 

@@ -212,7 +212,10 @@ def controller():
         records("DefinizioneModuloEthernet", 40, [1, 1, 1], 1, [[0, ETHERNET, 0]], shape="single"),
         records("ShortCutTastiNEW", 42, [1, 2], 4, [[1, 900], [1, 600]]),
         *complex_programme_tables(),
-        item("TipiSensoriPerMail", 48, 1, columns=9, values=[1, 1, 0, 1, 1, 0, 1, 0, 0]),
+        # Sensor kinds whose alarms send mail: bit k of the first element is kind
+        # k (temperature, pH, redox, conductivity, density here), bit 0 of the
+        # second the light kind.
+        item("TipiSensoriPerMail", 48, 1, columns=2, values=[0x5B, 0x01]),
         *complex_counters(PROGRAMMES, 8),
         item("ValoriSensoriLetti", 53, 1, columns=16, values=readings),
         records("DebugBatteria", 54, [1, 2], 1, [[33, 980]]),
@@ -560,7 +563,7 @@ def ethernet_module():
         item("IPSMTP", 5, 1, columns=4, values=[192, 168, 1, 2]),
         single("ReservedEEPages", 6, 1, 1),
         item("FileSystemVersion", 7, 2, columns=2, values=[1, 4]),
-        item("WEBPassword", 8, 1, columns=32, text="reef"),
+        item("WEBPassword", 8, 1, columns=32, text=base64.b64encode(b"reef").decode()),
         single("EthernetPort", 9, 2, 80),
         single("FileSystemStartPage", 10, 2, 64),
         records("PeriodicMailData", 11, [2, 2, 2], 1, [[9131, 14400, 1]], shape="single"),

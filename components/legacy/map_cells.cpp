@@ -18,11 +18,15 @@ void TMapCellList::Rebuild(int columns, int rows, const TValueReader& value,
     for (int row = 1; row <= rows; ++row) {
       const double element = value(row - 1, column - 1);
       FCells.push_back({element * 0.1, selection.Contains(column, row), row, column});
-      const std::int64_t whole = TruncateTowardZero(element);
-      if (whole > FMax) FMax = whole;
-      if (whole < FMin) FMin = whole;
+      Follow(element);
     }
   }
+}
+
+void TMapCellList::Follow(double value) {
+  const std::int64_t whole = TruncateTowardZero(value);
+  if (whole > FMax) FMax = whole;
+  if (whole < FMin) FMin = whole;
 }
 
 void TMapCellList::Reselect(const TMapSelection& selection) {
@@ -43,13 +47,11 @@ std::vector<double> MapSpacings(int count, const std::vector<double>* reference,
   std::vector<double> gaps;
   for (int point = 1; point <= count; ++point) {
     double gap = defaultSpacing;
-    if (scaled) {
-      const auto n = static_cast<std::size_t>(point);
-      if (point == count && count > 1)
-        gap = 1.0;
-      else if (n < reference->size())
-        gap = ((*reference)[n] - (*reference)[n - 1]) / (*reference)[0] * defaultSpacing;
-    }
+    const auto n = static_cast<std::size_t>(point);
+    if (reference != nullptr && point == count && count > 1)
+      gap = 1.0;
+    else if (scaled && n < reference->size())
+      gap = ((*reference)[n] - (*reference)[n - 1]) / (*reference)[0] * defaultSpacing;
     gaps.push_back(gap == 0 ? 1.0 : gap);
   }
   return gaps;

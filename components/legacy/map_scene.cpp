@@ -31,8 +31,12 @@ TMapColor MapScaleColor(double height, std::int64_t max, std::int64_t min) {
   std::int64_t a = 255;
   if (max > min) {
     const double range = static_cast<double>(max - min);
-    a = static_cast<std::int64_t>(
-        std::trunc((static_cast<double>(max) - height * 10) * 127 / range + 128));
+    // A height far outside the truncated range (or not a number) must not
+    // overflow the whole number the scale is cut from.
+    const double scaled = (static_cast<double>(max) - height * 10) * 127 / range + 128;
+    a = std::isfinite(scaled)
+            ? static_cast<std::int64_t>(std::trunc(std::clamp(scaled, -4e18, 4e18)))
+            : 255;
   }
   const auto green = static_cast<float>(((a % 256) + 256) % 256) / 255.0f;
   const std::int64_t mixed = a | (a / 256);
@@ -104,9 +108,11 @@ class TMapLattice {
   std::vector<double> FZ;
 };
 
+// The fan's winding makes the cross product point below the surface; the
+// light falls from above, so the normal is turned to face it.
 TMapTriangle MakeTriangle(const TVector3f& first, const TVector3f& second, const TVector3f& third,
                           const TMapColor& color) {
-  return {{first, second, third}, TriangleNormal(first, second, third), color};
+  return {{first, second, third}, VectorScale(TriangleNormal(first, second, third), -1), color};
 }
 
 // The ring around a hub in fan order: point, edge to G, G, edge to F, F,

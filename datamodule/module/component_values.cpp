@@ -38,8 +38,13 @@ void THydroDataModule::SetComponentValues() {
                    });
 
   KryRegistryData->SetKeyName(QString::fromLatin1(kRegistryKeyName));
+  // The Ethernet page's default web password and its time servers (the one
+  // looked up by itself and the one offered for a look-up) are the owner's to
+  // give; none is built in.
   KryRegistryData->SetStringDataList(
-      {QStringLiteral("ProxyName=") + kProxyPlaceholder, QStringLiteral("BackGround=")});
+      {QStringLiteral("ProxyName=") + kProxyPlaceholder, QStringLiteral("BackGround="),
+       QStringLiteral("DefaultWebPassword="), QStringLiteral("TimeServerName="),
+       QStringLiteral("OfferedTimeServerName=")});
   KryRegistryData->SetIntegerDataList({QStringLiteral("Port=0"), QStringLiteral("Language=0"),
                                        QStringLiteral("UseProxy=0"), QStringLiteral("Passive=0"),
                                        QStringLiteral("ProxyPort=80"),

@@ -278,6 +278,13 @@ class THydroDataModule {
   // when the command fails.
   std::optional<std::vector<std::uint8_t>> SendSmsModuleCommand(
       const commands::CommandRequest& request);
+  // Makes the Ethernet module the controller names the selected instance of
+  // its device and the bus library's current unit; false without one.
+  bool SelectEthernetModule();
+  // A command to the Ethernet module: its reply data, none without a module
+  // or when the command fails.
+  std::optional<std::vector<std::uint8_t>> SendEthernetModuleCommand(
+      const commands::CommandRequest& request);
 
   // ---- Status and alarm texts ---------------------------------------------
   // The system's state as status-bar flags; 0 when not connected.

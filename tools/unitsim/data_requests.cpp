@@ -102,10 +102,11 @@ void storeElements(Unit& unit, DataItem& item, std::size_t first, Params data) {
   unit.journal.recordItemWrite(item.code, first, Bytes(data.begin(), data.end()));
 }
 
-Reply readElement(Unit&, DataItem& item, Params rest) {
+Reply readElement(Unit& unit, DataItem& item, Params rest) {
   if (!takeSelector(rest, elementAddressLength(item))) return negative();
   const auto index = elementIndex(item, rest);
   if (!index) return negative();
+  unit.noteItemRead(item);
   return done(elements(item, *index, 1));
 }
 
@@ -141,9 +142,10 @@ std::size_t runHeaderLength(const DataItem& item) {
   return item.shape == ItemShape::kMatrix ? 1 : 3;
 }
 
-Reply readRun(Unit&, DataItem& item, Params rest) {
+Reply readRun(Unit& unit, DataItem& item, Params rest) {
   const auto run = runOf(item, rest, 0, false);
   if (!run || run->count * item.elementSize > kMaxReplyData) return negative();
+  unit.noteItemRead(item);
   return done(elements(item, run->first, run->count));
 }
 

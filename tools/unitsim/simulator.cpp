@@ -193,6 +193,22 @@ bool Simulator::setNewBatteryReply(std::uint8_t address, std::uint8_t reply) {
   return true;
 }
 
+bool Simulator::setTestMailScript(std::uint8_t address, const TestMailScript& script) {
+  std::lock_guard lock(mutex_);
+  Unit* unit = findUnit(address);
+  if (unit == nullptr) return false;
+  unit->testMail = script;
+  return true;
+}
+
+bool Simulator::setClockScript(std::uint8_t address, const ClockScript& script) {
+  std::lock_guard lock(mutex_);
+  Unit* unit = findUnit(address);
+  if (unit == nullptr) return false;
+  unit->clockScript = script;
+  return true;
+}
+
 bool Simulator::guestHoldsBus() const {
   std::lock_guard lock(mutex_);
   return master_ && master_->guestHoldsBus();

@@ -76,6 +76,9 @@ class Simulator {
   // The first reply byte of an SMS module to command 131 (a new battery):
   // 0, as it starts, when it takes it, another number when it does not.
   bool setNewBatteryReply(std::uint8_t address, std::uint8_t reply);
+  // The Ethernet module's scripted test mail and clock answers.
+  bool setTestMailScript(std::uint8_t address, const TestMailScript& script);
+  bool setClockScript(std::uint8_t address, const ClockScript& script);
   bool guestHoldsBus() const;
   // The item writes and settings the unit took since the simulator started.
   std::optional<UnitJournal> journal(std::uint8_t address) const;

@@ -84,4 +84,14 @@ std::optional<Fault> Unit::takeEchoFault() {
   return fault;
 }
 
+void Unit::noteItemRead(DataItem& item) {
+  if (item.code != kTestMailStatusCode || !testMail || testMailReadsLeft < 0) return;
+  if (testMailReadsLeft == 0) {
+    item.value.assign(item.value.size(), testMail->outcome);
+    testMailReadsLeft = -1;
+  } else {
+    --testMailReadsLeft;
+  }
+}
+
 }  // namespace unitsim

@@ -83,6 +83,27 @@ struct PagedFlash {
   Bytes pageBuffer;
 };
 
+// The Ethernet module's TestMailStatus item.
+inline constexpr std::uint16_t kTestMailStatusCode = 12;
+
+// The Ethernet module's test mail as a test scripts it: after command 137
+// its TestMailStatus reads 1 (sending) for `sendingReads` reads, then
+// `outcome` (2 sent, 3 failed).
+struct TestMailScript {
+  int sendingReads = 0;
+  std::uint8_t outcome = 2;
+};
+
+// The Ethernet module's answers to reads of its clock (command 128) as a test
+// scripts them: "synchronising" (flag bit 3 alone) for `synchronisingReads`
+// reads, then the clock with `flags` (bit 0 time, bit 1 weekday, bit 2 day),
+// one byte short of what the flags announce when `shortReply` is set.
+struct ClockScript {
+  int synchronisingReads = 0;
+  std::uint8_t flags = 0x07;
+  bool shortReply = false;
+};
+
 struct DownloadLine {
   std::uint8_t command = 0;
   Bytes bytes;
@@ -116,8 +137,11 @@ class Unit {
   std::uint32_t baudRate = 9600;
   std::int64_t clockOffsetSeconds = 0;  // unit time = system time + offset
   bool clockLost = false;
-  UnitJournal journal;                    // item writes and command-136 settings the PC sent
-  std::uint8_t newBatteryReply = 0;       // the SMS module's answer to command 131
+  UnitJournal journal;               // item writes and command-136 settings the PC sent
+  std::uint8_t newBatteryReply = 0;  // the SMS module's answer to command 131
+  std::optional<TestMailScript> testMail;
+  int testMailReadsLeft = -1;  // -1: no test mail under way
+  std::optional<ClockScript> clockScript;
   std::optional<std::uint8_t> lightMode;  // a light module's mode of command 139
   std::deque<Fault> faults;
   std::optional<int> failDownloadLine;
@@ -148,6 +172,9 @@ class Unit {
   void openSession(std::uint8_t seed);
   // A restart (reset, boot loader entry or exit) closes the session.
   void restart();
+
+  // The PC is about to read item: a scripted test mail moves on.
+  void noteItemRead(DataItem& item);
 
   // Takes the next queued fault for an exchange, if any.
   std::optional<Fault> takeFault();

@@ -45,15 +45,32 @@ Reply answerClock(Unit& unit, std::span<const std::uint8_t> data, bool mayRead) 
     return done();
   }
   if (!mayRead || data.size() != 1 || data[0] != 0) return rejected();
-  if (unit.clockLost) return done({kClockLost});
+  ClockScript script;
+  if (unit.clockScript) {
+    if (unit.clockScript->synchronisingReads > 0) {
+      --unit.clockScript->synchronisingReads;
+      return done({kClockLost});
+    }
+    script = *unit.clockScript;
+  } else if (unit.clockLost) {
+    return done({kClockLost});
+  }
   const std::int64_t now = clockSecondsSince2000(unit);
   const std::int64_t day = now / kSecondsPerDay;
   const std::int64_t seconds = now % kSecondsPerDay;
   // 2000-01-01 was a Saturday; Monday counts 0.
   const auto weekday = static_cast<std::uint8_t>((day + 5) % 7);
-  return done({kHasSeconds | kHasWeekday | kHasDay, static_cast<std::uint8_t>(seconds),
-               static_cast<std::uint8_t>(seconds >> 8), static_cast<std::uint8_t>(seconds >> 16),
-               weekday, static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(day >> 8)});
+  Bytes reply{script.flags};
+  if (script.flags & kHasSeconds)
+    reply.insert(reply.end(),
+                 {static_cast<std::uint8_t>(seconds), static_cast<std::uint8_t>(seconds >> 8),
+                  static_cast<std::uint8_t>(seconds >> 16)});
+  if (script.flags & kHasWeekday) reply.push_back(weekday);
+  if (script.flags & kHasDay)
+    reply.insert(reply.end(),
+                 {static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(day >> 8)});
+  if (script.shortReply) reply.pop_back();
+  return done(std::move(reply));
 }
 
 }  // namespace unitsim

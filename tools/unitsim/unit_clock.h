@@ -18,7 +18,8 @@ void startClockAtLocalTime(Unit& unit);
 std::int64_t clockSecondsSince2000(const Unit& unit);
 void setClockSecondsSince2000(Unit& unit, std::int64_t seconds);
 
-// Command 128: a read (one byte 0) or a write (7 bytes).
+// Command 128: a read (one byte 0) or a write (7 bytes). A read follows the
+// unit's clock script when a test gave it one.
 Reply answerClock(Unit& unit, std::span<const std::uint8_t> data, bool mayRead);
 
 }  // namespace unitsim

@@ -39,6 +39,7 @@ constexpr std::uint8_t kLeaveUnchanged = 255;
 constexpr std::uint8_t kJoinAgain = 0x02;
 constexpr std::uint8_t kCalibrationStart = 0;
 constexpr std::uint8_t kSensorCalibrationPoints = 2;
+constexpr std::uint8_t kTestMailSending = 1;
 
 using Data = std::span<const std::uint8_t>;
 
@@ -109,6 +110,14 @@ Reply setLightMode(Unit& unit, Data data) {
   return done();
 }
 
+// A scripted test mail starts: TestMailStatus reads "sending".
+void startTestMail(Unit& unit) {
+  DataItem* status = unit.findItem(kTestMailStatusCode);
+  if (!unit.testMail || status == nullptr) return;
+  status->value.assign(status->value.size(), kTestMailSending);
+  unit.testMailReadsLeft = unit.testMail->sendingReads;
+}
+
 Reply answerModelCommand(Unit& unit, std::uint8_t command, Data data, BusMasterLink* master) {
   const bool controller = is(unit, kController);
   const bool ethernet = is(unit, kEthernetModule);
@@ -137,6 +146,7 @@ Reply answerModelCommand(Unit& unit, std::uint8_t command, Data data, BusMasterL
     case kSmsSetting:
       return sms ? setSmsParameter(unit, data) : rejected();
     case kSendMessage:
+      if (ethernet) startTestMail(unit);
       return sms || ethernet ? done() : rejected();
     case kDimmerMode:
       return is(unit, kDimmableLightModule) ? setLightMode(unit, data) : rejected();

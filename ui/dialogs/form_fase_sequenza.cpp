@@ -163,8 +163,9 @@ void TFormFaseSequenza::BindHandlers() {
   on(ComboPompaDosaggio, [this] { ComboPompaDosaggioChange(); });
   for (auto [dimmer, kind] : {std::pair{&FPumps, int{sequences::skDimmerPump}},
                               std::pair{&FLights, int{sequences::skDimmerLight}}}) {
-    on(dimmer->Units, [this, dimmer] { DimmerUnitChange(*dimmer); });
-    on(dimmer->Channels, [this, dimmer, kind] { DimmerChannelChange(*dimmer, kind); });
+    on(dimmer->Units, [this, unit = dimmer] { DimmerUnitChange(*unit); });
+    on(dimmer->Channels,
+       [this, unit = dimmer, unitKind = kind] { DimmerChannelChange(*unit, unitKind); });
     // The power edit shows only for a manual power.
     TNumericEditEx* power = dimmer->Power;
     connect(dimmer->Modes, &QComboBox::currentIndexChanged, this,

@@ -237,6 +237,14 @@ void TFormMain::CreatePages() {
   FTabData = AddPage<TLiveStatusPage>();
   FTabTastiFunzione = AddPage<TFunctionKeyPage>();
   FTabEthernet = AddPage<TEthernetPage>();
+  FTabEthernet->SetTestMailHooks(
+      {[this] { return FTestMail.Waiting(); }, [this] { StartTestMail(); }});
+  // The time-server sheet's offset grid shares the sensor sheets' popup.
+  QTableWidget& offsets = FTabEthernet->StringGridTimeOffset();
+  offsets.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&offsets, &QWidget::customContextMenuRequested, this, [this, &offsets](QPoint at) {
+    FTabSensori->PopupMenuSensorA().popup(offsets.viewport()->mapToGlobal(at));
+  });
   FTabProgrammiXY = AddPage<TXYProgramPage>();
   FTabSMS = AddPage<TSmsPage>();
   FTabSequenze = AddPage<TSequencePage>();

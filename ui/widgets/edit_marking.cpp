@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -21,6 +22,7 @@ bool MarksByFont(const QWidget& control) {
 
 bool MarksByColour(const QWidget& control) {
   return qobject_cast<const QLineEdit*>(&control) || qobject_cast<const QComboBox*>(&control) ||
+         qobject_cast<const QListWidget*>(&control) ||
          qobject_cast<const QAbstractSpinBox*>(&control) ||
          qobject_cast<const QPlainTextEdit*>(&control) || qobject_cast<const QTextEdit*>(&control);
 }

@@ -1,5 +1,5 @@
 // Marking of edited controls: a control the user has changed but not yet
-// stored turns clYellow (edits, selectors and pickers as their background,
+// stored turns clYellow (edits, lists, selectors and pickers as their background,
 // check boxes and radio buttons as their font) and goes back when stored or
 // refilled. Nothing is marked while the window's FillingControls is raised.
 #pragma once

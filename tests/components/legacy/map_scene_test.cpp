@@ -79,6 +79,12 @@ TEST(MapCells, RangeOfExtremeValuesDoesNotOverflow) {
   EXPECT_EQ(MapScaleColor(2.1e8, cells.Max(), cells.Min()),
             (TMapColor{1, 128 / 255.0f, 128 / 255.0f, 1}));
   EXPECT_EQ(MapScaleColor(-2.1e8, cells.Max(), cells.Min()), (TMapColor{1, 1, 1, 1}));
+  // heights the truncation cannot hold keep the scale a whole number
+  for (const double height : {1e300, -1e300, std::nan("")}) {
+    const TMapColor color = MapScaleColor(height, 1, 0);
+    EXPECT_GE(color.g, 0);
+    EXPECT_LE(color.g, 1);
+  }
 }
 
 TEST(MapSpacing, FromReferencesAndDefaults) {
@@ -92,7 +98,7 @@ TEST(MapSpacing, FromReferencesAndDefaults) {
       {"columns from references", {2, 4, 8}, true, 4.0, {4, 8, 1}},
       {"rows from references", {2, 4, 8}, true, 2.0, {2, 4, 1}},
       {"default distance ignores them", {2, 4, 8}, false, 4.0, {4, 4, 4}},
-      {"first reference 0", {0, 4, 8}, true, 2.0, {2, 2, 2}},
+      {"first reference 0: the default, but 1 after the last", {0, 4, 8}, true, 2.0, {2, 2, 1}},
       {"a step of 0 becomes 1", {2, 2, 5}, true, 4.0, {1, 6, 1}},
       {"references too short", {2}, true, 4.0, {4, 4, 1}},
   };
@@ -134,16 +140,17 @@ TEST(MapScene, TwoByTwoSurface) {
                    {{-4, 2, 0}, hub, {-4, 1.5, -1}, 2},
                    {{-4, 1.5, -1}, hub, {-4, 1, -2}, 1}},
                   40, 10);
-  // (C - PG) x (P - PG) = (0, 0.5, 1) x (-2, -1, 0) = (1, -2, 1)
+  // (C - PG) x (P - PG) = (0, 0.5, 1) x (-2, -1, 0) = (1, -2, 1), turned to
+  // face up: the surface rises towards +x and +z, so it leans back to -x, -z
   const float root6 = std::sqrt(6.0f);
-  ExpectVector(scene.Triangles[10].Normal, {1 / root6, -2 / root6, 1 / root6});
+  ExpectVector(scene.Triangles[10].Normal, {-1 / root6, 2 / root6, -1 / root6});
 
   // the last point's square, flat at its height
   ExpectTriangles(scene, 30,
                   {{{0, 4, 0}, {2, 4, 1}, {2, 4, 0}, 4}, {{0, 4, 1}, {2, 4, 1}, {0, 4, 0}, 4}}, 40,
                   10);
-  // the whole surface faces one way
-  for (const TMapTriangle& triangle : scene.Triangles) EXPECT_LT(triangle.Normal.y, 0);
+  // the whole surface, corner squares included, faces up towards the light
+  for (const TMapTriangle& triangle : scene.Triangles) EXPECT_GT(triangle.Normal.y, 0);
 }
 
 TEST(MapScene, ThreeByThreeBorderPiecesAndCounts) {

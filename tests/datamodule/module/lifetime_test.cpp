@@ -72,7 +72,8 @@ TEST_F(Lifetime, ComponentsCarryTheValuesOfTheForm) {
   EXPECT_EQ(module.KryRegistryData->KeyName(), "Software\\SolVanta\\Reefdesk");
   EXPECT_EQ(module.KryRegistryData->SettingsFilePath(), IniPath());
   EXPECT_EQ(module.KryRegistryData->StringDataList(),
-            (QStringList{"ProxyName=proxy.invalid", "BackGround="}));
+            (QStringList{"ProxyName=proxy.invalid", "BackGround=", "DefaultWebPassword=",
+                         "TimeServerName=", "OfferedTimeServerName="}));
   EXPECT_EQ(module.KryRegistryData->IntegerDataList(),
             (QStringList{"Port=0", "Language=0", "UseProxy=0", "Passive=0", "ProxyPort=80",
                          "AutoDetectPort=1"}));

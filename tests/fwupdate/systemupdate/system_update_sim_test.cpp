@@ -315,5 +315,30 @@ TEST_F(SystemUpdateSim, AnAcceptedUpdateRunsAndEndsDisconnected) {
   EXPECT_FALSE(Module->IsConnected());
 }
 
+// A controller update that gave the session up (its disconnect waits for
+// the next idle moment) leaves the later updates nothing to send.
+TEST_F(SystemUpdateSim, AfterAScheduledDisconnectTheLaterUpdatesSendNothing) {
+  Serve(unitsim::FixturePatch().setVersion(kDosingPumps, 12, 0));
+  ConnectAndReadAll();
+  Provide("pumps-013.ktr", "UpdateKtr050#013.ktr");
+  Provide("ethernet-module.dll", "UpdateKtr030#001006_F05.dll");
+  Provide("sms-module.dll", "UpdateKtr040#002002_D01.dll");
+  const std::size_t frames = System->Simulator().frameLog().size();
+
+  Module->ScheduleDisconnect();
+  Units->UpdatePumpUnits(Firmware.filePath(QStringLiteral("UpdateKtr050#013.ktr")), 13);
+  Modules->UpdateEthernetModule(Firmware.filePath(QStringLiteral("UpdateKtr030#001006_F05.dll")));
+  Modules->UpdateSmsModule(Firmware.filePath(QStringLiteral("UpdateKtr040#002002_D01.dll")));
+
+  EXPECT_THAT(Boxes(), IsEmpty());
+  for (const std::uint8_t unit : {kDosingPumps, kEthernet, kSms})
+    EXPECT_EQ(Status(unit).downloadPasses, 0) << int(unit);
+  EXPECT_TRUE(Module->FDisconnectPending) << "no disconnect inside the updates";
+  std::size_t pcFrames = 0;
+  const auto log = System->Simulator().frameLog();
+  for (std::size_t i = frames; i < log.size(); ++i) pcFrames += log[i].text.rfind("pc>", 0) == 0;
+  EXPECT_EQ(pcFrames, 0u);
+}
+
 }  // namespace
 }  // namespace reefdesk::test

@@ -35,6 +35,8 @@ class TMapCellList {
   void Rebuild(int columns, int rows, const TValueReader& value, const TMapSelection& selection);
   void Reselect(const TMapSelection& selection);
   void Clear();
+  // The range takes in a value an edit wrote, before the cells are rebuilt.
+  void Follow(double value);
 
   int Columns() const { return FColumns; }
   int Rows() const { return FRows; }
@@ -57,9 +59,9 @@ class TMapCellList {
 
 // The spacing after each of `count` points (element 0 after the first).
 // With reference values whose first is not 0 a gap is the step of the
-// references relative to the first, scaled by the default spacing; the last
-// point's gap is then 1.0. A gap of 0, or one the references do not reach,
-// becomes 1.0 or the default respectively.
+// references relative to the first, scaled by the default spacing. With
+// references at all the last point's gap is 1.0. A gap of 0 becomes 1.0;
+// one the references do not reach, or cannot scale, the default.
 std::vector<double> MapSpacings(int count, const std::vector<double>* reference,
                                 double defaultSpacing);
 

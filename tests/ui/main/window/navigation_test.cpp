@@ -93,15 +93,16 @@ TEST_F(NavigationTest, SelectingAPageHighlightsItsControlAlone) {
 }
 
 constexpr int kSmsPageCode = 1010;
+constexpr int kEthernetPageCode = 1008;
 
 TEST_F(NavigationTest, EachPageCommandShowsItsSheetAndHighlightsItsControl) {
   for (const TNavigationEntry& entry : NavigationTable()) {
     if (!entry.page) continue;
     Window->SelectNavigationPage(-1);
     Run(entry.action);
-    // Without an SMS module its page refuses to open.
-    if (entry.pageCode == kSmsPageCode) {
-      EXPECT_NE(ShownPage(), "TabSMS");
+    // Without an SMS or Ethernet module their pages do not open.
+    if (entry.pageCode == kSmsPageCode || entry.pageCode == kEthernetPageCode) {
+      EXPECT_NE(ShownPage(), entry.page) << entry.action;
       continue;
     }
     EXPECT_EQ(ShownPage(), entry.page) << entry.action;
