@@ -58,6 +58,7 @@ constexpr TPageEntry kPages[] = {
     {"Dosing pumps", "ActionPompe", "TabPompe"},
     {"Dimmable pumps", "ActionDimmerPompe", "TabDimmerPompe"},
     {"Ethernet module", "ActionEthernet", "TabEthernet"},
+    {"Dimmable lights", "ActionDimmerLuce", "TabDimmerLuce"},
 };
 
 using namespace reefdesk::bench;

@@ -327,6 +327,8 @@ class THydroDataModule {
   const TPcClock& PcClock() const { return *FPcClock; }
   // The wait after a lost clock; a real one unless a test gives another.
   void SetSleeper(std::unique_ptr<TSleeper> sleeper) { FSleeper = std::move(sleeper); }
+  // The pauses the pages make between writes a unit needs time for.
+  TSleeper& Sleeper() const { return *FSleeper; }
 
   // ---- Unit presence, selection and naming --------------------------------
   // Presence: the kind's device has read units, its controller table is
@@ -390,11 +392,12 @@ class THydroDataModule {
   QString FormatDimmerPumpName(const QString& name, int index);
   // The controller's table of sensors, one entry per probe.
   TDefinitionTable SensorTable();
+  // The controller's table of dimmable-light modules, one entry per module.
+  TDefinitionTable DimmerLightTable();
 
  private:
   TDefinitionTable PowerUnitTable();
   TDefinitionTable PumpUnitTable();
-  TDefinitionTable DimmerLightTable();
   TDefinitionTable DimmerPumpTable();
   TDefinitionTable EthernetModuleTable();
   TDefinitionTable SmsModuleTable();
@@ -642,6 +645,9 @@ class THydroDataModule {
   bool IsChannelOnOff(int channel);
   // The point lies in the selected, selectable dimmable-light unit's table.
   bool IsSelectedLightPoint(int channel, int column, int point);
+
+ public:
+  // FlagStato of an element of a unit's state vector; 0 when not read.
   int StatusFlag(TMsBaseData& states, int element);
   // The dimmable-light selection, put back after an operation on another unit.
   struct TDimmerLightSelection {

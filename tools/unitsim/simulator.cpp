@@ -165,7 +165,8 @@ std::optional<UnitStatus> Simulator::unitStatus(std::uint8_t address) const {
                     unit->baudRate,
                     unit->boot.pass,
                     unit->boot.image,
-                    unit->boot.downloads};
+                    unit->boot.downloads,
+                    unit->lightMode};
 }
 
 std::optional<UnitClock> Simulator::unitClock(std::uint8_t address) const {

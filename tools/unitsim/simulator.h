@@ -40,6 +40,7 @@ struct UnitStatus {
   int downloadPasses = 0;
   std::vector<DownloadLine> image;                   // lines of the latest pass
   std::vector<std::vector<DownloadLine>> downloads;  // every finished download, oldest first
+  std::optional<std::uint8_t> lightMode;             // the last mode command 139 set
 };
 
 // A unit's real-time clock: its date and time in seconds since 2000-01-01

@@ -142,6 +142,7 @@ class Unit {
   std::optional<TestMailScript> testMail;
   int testMailReadsLeft = -1;  // -1: no test mail under way
   std::optional<ClockScript> clockScript;
+  std::optional<std::uint8_t> lightMode;  // a light module's mode of command 139
   std::deque<Fault> faults;
   std::optional<int> failDownloadLine;
   bool failLineEveryPass = false;

@@ -35,6 +35,7 @@ enum Command : std::uint8_t {
 constexpr std::uint8_t kBootLoaderKey = 'b';
 constexpr std::uint8_t kDescribeMarker = 255;
 constexpr std::uint8_t kStoreKey = 0xAC;
+constexpr std::uint8_t kLeaveUnchanged = 255;
 constexpr std::uint8_t kJoinAgain = 0x02;
 constexpr std::uint8_t kCalibrationStart = 0;
 constexpr std::uint8_t kSensorCalibrationPoints = 2;
@@ -102,6 +103,13 @@ Reply setSmsParameter(Unit& unit, Data data) {
   return done();
 }
 
+// The module keeps the mode byte; 255 leaves it, as it leaves the other bytes.
+Reply setLightMode(Unit& unit, Data data) {
+  if (data.size() != 5) return rejected();
+  if (data[2] != kLeaveUnchanged) unit.lightMode = data[2];
+  return done();
+}
+
 // A scripted test mail starts: TestMailStatus reads "sending".
 void startTestMail(Unit& unit) {
   DataItem* status = unit.findItem(kTestMailStatusCode);
@@ -141,7 +149,7 @@ Reply answerModelCommand(Unit& unit, std::uint8_t command, Data data, BusMasterL
       if (ethernet) startTestMail(unit);
       return sms || ethernet ? done() : rejected();
     case kDimmerMode:
-      return is(unit, kDimmableLightModule) && data.size() == 5 ? done() : rejected();
+      return is(unit, kDimmableLightModule) ? setLightMode(unit, data) : rejected();
     default:
       return rejected();
   }

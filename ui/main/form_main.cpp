@@ -252,6 +252,9 @@ void TFormMain::CreatePages() {
   FTabDimmerLuce = AddPage<TDimmerLightPage>();
   FTabDimmerPompe = AddPage<TDimmerPumpPage>();
   FTabDimmerLuceOld = AddPage<TOldDimmerLightPage>();
+  FTabDimmerLuceOld->UseLightManualLevels(FTabDimmerLuce->LightManualLevels());
+  if (auto* demo = FTabData->findChild<QLabel*>(QStringLiteral("LabelLuciDemo")))
+    FTabDimmerLuceOld->SetDemoLabel(*demo);
 }
 
 void TFormMain::CreateDialogs() {
@@ -404,7 +407,7 @@ std::vector<std::pair<QObject*, const TCaptionTable*>> TFormMain::CaptionSection
   for (TPage* page : std::initializer_list<TPage*>{
            FTabImpostazioni, FTabPowerUnit, FTabAgenda, FTabSensori, FTabTastiFunzione, FTabPompe,
            FTabGrafico, FTabData, FTabEthernet, FTabProgrammiXY, FTabDimmerPompe, FTabSMS,
-           FTabSequenze, FTabDimmerLuce})
+           FTabSequenze, FTabDimmerLuce, FTabDimmerLuceOld})
     sections.emplace_back(page, &page->Captions());
   return sections;
 }

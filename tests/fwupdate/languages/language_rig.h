@@ -11,18 +11,10 @@
 #include <vector>
 
 #include "pc_clock.h"
+#include "recording_sleeper.h"
 #include "update_progress_window.h"
 
 namespace reefdesk::test {
-
-class TRecordingSleeper final : public TSleeper {
- public:
-  explicit TRecordingSleeper(std::vector<std::chrono::milliseconds>& sleeps) : FSleeps(sleeps) {}
-  void Sleep(std::chrono::milliseconds duration) override { FSleeps.push_back(duration); }
-
- private:
-  std::vector<std::chrono::milliseconds>& FSleeps;
-};
 
 class TRecordingPercents final : public TUpdateProgressWindow {
  public:

@@ -53,7 +53,10 @@ class WheelTest : public WindowTest {
   void ShowLightCharts() {
     Run("ActionDimmerLuce");
     QTabWidget& tabs = Window->TabDimmerLuce().PageControlDimmerLuce();
-    tabs.setCurrentWidget(tabs.findChild<QWidget*>("TabProgrammiComplessiDimmerLuce"));
+    // Without a module on complex programmes the page hides the curve tab.
+    QWidget* curves = tabs.findChild<QWidget*>("TabProgrammiComplessiDimmerLuce");
+    tabs.setTabVisible(tabs.indexOf(curves), true);
+    tabs.setCurrentWidget(curves);
     QTest::qWait(20);
   }
 };
